@@ -6,7 +6,13 @@ set -euo pipefail
 packages=(cmake ninja-build g++)
 if [[ "${1:-run}" == test ]]; then
   packages+=(clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev tmux
-             g++-mingw-w64-x86-64-posix wine64 xvfb xdotool valgrind)
+             g++-mingw-w64-x86-64-posix wine64 xvfb xdotool valgrind
+             dpkg-dev file lintian man-db groff-base mandoc unzip)
+  # The arm64 package's dependencies are worked out from Debian's own arm64 libraries, installed
+  # beside the machine's.
+  if [[ -e "$(dirname "$0")/../cmake/toolchain-aarch64-linux.cmake" ]]; then
+    packages+=(libc6:arm64 libgcc-s1:arm64 libstdc++6:arm64)
+  fi
 fi
 
 missing=()
@@ -18,5 +24,13 @@ done
 echo "Installing: ${missing[*]}"
 sudo=()
 ((EUID == 0)) || sudo=(sudo)
+# A package of another architecture (name:architecture) needs that architecture known to dpkg.
+known_architectures=" $(dpkg --print-architecture) $(dpkg --print-foreign-architectures | tr '\n' ' ')"
+for package in "${missing[@]}"; do
+  if [[ $package == *:* && $known_architectures != *" ${package#*:} "* ]]; then
+    "${sudo[@]}" dpkg --add-architecture "${package#*:}"
+    known_architectures+="${package#*:} "
+  fi
+done
 "${sudo[@]}" apt-get update -qq
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
