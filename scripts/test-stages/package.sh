@@ -118,6 +118,10 @@ installed=$(cd "$work/root" && find . ! -type d | sed 's/^\.//' | sort)
 
 echo "-- apt-get install ./$deb"
 ! is_installed || fail "mirvane is installed already; remove it, so that this check installs its own"
+# Slimmed container images tell dpkg to leave manual pages and documents out.
+excluded=$(grep -hs '^path-exclude' /etc/dpkg/dpkg.cfg.d/* /etc/dpkg/dpkg.cfg || true)
+[[ $excluded != *"/usr/share/man"* && $excluded != *"/usr/share/doc"* ]] ||
+  fail "dpkg leaves out files the package installs (/etc/dpkg/dpkg.cfg.d):"$'\n'"$excluded"
 package_installed=true  # from here on, the exit removes it whatever happens
 apt_get install -y -qq "./$deb"
 
