@@ -1,6 +1,6 @@
 #include "app/console_tools.h"
 
-#include "platform/floating_point.h"
+#include "platform/cpu/floating_point.h"
 #include "runtime/runtime.h"
 
 namespace mirvane::app {

@@ -2,7 +2,7 @@
 
 #include "console/console.h"
 #include "platform/console_host.h"
-#include "platform/floating_point.h"
+#include "platform/cpu/floating_point.h"
 #include "runtime/runtime.h"
 
 namespace mirvane::runtime {

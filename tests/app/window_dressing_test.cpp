@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/floating_point.h"
+#include "platform/cpu/floating_point.h"
 #include "platform/memory_host.h"
 #include "runtime/runtime.h"
 #include "tests/app/program_run.h"

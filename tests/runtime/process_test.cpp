@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "platform/floating_point.h"
+#include "platform/cpu/floating_point.h"
 #include "platform/memory_host.h"
 #include "runtime/runtime.h"
 

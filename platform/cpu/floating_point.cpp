@@ -1,4 +1,4 @@
-#include "platform/floating_point.h"
+#include "platform/cpu/floating_point.h"
 
 namespace mirvane::platform {
 
