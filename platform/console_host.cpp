@@ -1,12 +1,12 @@
 #include "platform/console_host.h"
 
 namespace mirvane::platform {
-namespace {
-ConsoleHost* installedHost = nullptr;
+
+void InstallHost(ConsoleHost* host) {
+  InstalledHost<ConsoleScreen>::Replace(host);
+  InstalledHost<ConsoleInput>::Replace(host);
+  InstalledHost<ProcessServices>::Replace(host);
+  InstalledHost<WindowLibrary>::Replace(host);
 }
-
-ConsoleHost& Host() { return *installedHost; }
-
-void InstallHost(ConsoleHost* host) { installedHost = host; }
 
 }  // namespace mirvane::platform

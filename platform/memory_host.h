@@ -258,13 +258,4 @@ class MemoryHost final : public ConsoleHost {
   std::function<void(MemoryHost&, const MessageBoxShown&)> onMessageBox_;
 };
 
-// Installs a host for the life of a scope, then uninstalls it.
-class ScopedHost {
- public:
-  explicit ScopedHost(ConsoleHost& host) { InstallHost(&host); }
-  ~ScopedHost() { InstallHost(nullptr); }
-  ScopedHost(const ScopedHost&) = delete;
-  ScopedHost& operator=(const ScopedHost&) = delete;
-};
-
 }  // namespace mirvane::platform

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/window_library.h"
 #include "platform/windows/windows_api.h"
 
 namespace mirvane::platform::win32 {
@@ -28,9 +29,8 @@ bool RemoveSystemMenuCommand(std::int32_t item);
 // the display allows.
 bool ResizeConsole(std::int32_t columns, std::int32_t rows);
 
-// Places the console window: 32767 on an axis centres the window on its monitor's work area along
-// that axis; any other value is the window's left or top edge in screen pixels.
-inline constexpr std::int32_t kCentreWindow = 32767;
+// Places the console window: kCentreWindow on an axis centres the window on its monitor's work area
+// along that axis; any other value is the window's left or top edge in screen pixels.
 bool PlaceConsoleWindow(std::int32_t x, std::int32_t y);
 
 // A modal box owned by the console window, with an OK button; returns once it is dismissed.

@@ -26,7 +26,7 @@ class Dialogue : public ::testing::Test {
  protected:
   // The console starts smaller; the dressing makes it 80 x 32.
   MemoryHost host{80, 25};
-  platform::ScopedHost installed{host};
+  platform::ScopedHost<platform::ConsoleHost> installed{host};
 
   std::ptrdiff_t Position(const std::string& call) const {
     const auto& calls = host.Calls();

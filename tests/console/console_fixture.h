@@ -17,7 +17,7 @@ using Calls = std::vector<std::string>;
 
 struct TestConsole {
   MemoryHost host;
-  platform::ScopedHost installed{host};
+  platform::ScopedHost<platform::ConsoleHost> installed{host};
 
   TestConsole(int columns, int rows) : host(columns, rows) {
     ReadStartupCursorShape(MemoryHost::kStandardOutput, MemoryHost::kStandardOutput);

@@ -336,7 +336,7 @@ TEST(ScopedHost, InstallsForItsScope) {
   MemoryHost host{4, 2};
   {
     ScopedHost installed{host};
-    EXPECT_EQ(&Host(), &host);
+    EXPECT_EQ(&ScreenHost(), static_cast<ConsoleScreen*>(&host));
   }
 }
 

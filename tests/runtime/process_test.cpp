@@ -93,7 +93,7 @@ class ProcessFrame : public ::testing::Test {
   }
 
   MemoryHost host{80, 25};
-  platform::ScopedHost installed{host};
+  platform::ScopedHost<platform::ConsoleHost> installed{host};
   std::uint16_t savedControlWord = 0;
 };
 
