@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "platform/key_records.h"
-#include "platform/ole_string.h"
+#include "platform/emulated/ole_strings.h"
 
 namespace mirvane::platform {
 namespace {
@@ -442,7 +442,7 @@ BSTR MemoryHost::AllocateOleString(std::string_view text) {
   return handedOut;
 }
 
-std::string MemoryHost::OleText(BSTR text) { return std::string(OleStringBytes(text)); }
+std::string MemoryHost::OleText(BSTR text) { return std::string(emulated::OleStringBytes(text)); }
 
 BSTR MemoryHost::SysAllocStringByteLen(const char* bytes, UINT length) {
   if (bytes == nullptr) {

@@ -45,10 +45,14 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/console_buffer.h"
+#include "platform/emulated/input_queue.h"
+#include "platform/emulated/screen_buffer.h"
 #include "platform/console_host.h"
 
 namespace mirvane::platform {
+
+using emulated::InputQueue;
+using emulated::ScreenBuffer;
 
 class MemoryHost final : public ConsoleHost {
  public:

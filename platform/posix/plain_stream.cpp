@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/ole_string.h"
+#include "platform/emulated/ole_strings.h"
 #include "platform/posix/terminal_host.h"
 #include "platform/posix/terminal_session.h"
 
 namespace mirvane::platform::terminal {
 namespace {
 
-bool IsBlank(const Cell& cell) { return cell.character == ' ' || cell.character == 0; }
+bool IsBlank(const emulated::Cell& cell) { return cell.character == ' ' || cell.character == 0; }
 
 // A row's glyphs up to its last one that is not blank.
-std::string RowText(const ScreenBuffer& buffer, int row, bool utf8) {
+std::string RowText(const emulated::ScreenBuffer& buffer, int row, bool utf8) {
   int end = buffer.Columns();
   while (end > 0 && IsBlank(buffer.At(end - 1, row))) --end;
   std::string text;
@@ -39,8 +39,8 @@ void TerminalHost::PrintPlainScreen() const {
 
 // A message box as a line on standard error: "caption: text".
 void TerminalHost::PrintMessageLine(BSTR text, BSTR caption) const {
-  const std::string line = GlyphText(OleStringBytes(caption), utf8_) + ": " +
-                           GlyphText(OleStringBytes(text), utf8_) + "\n";
+  const std::string line = GlyphText(emulated::OleStringBytes(caption), utf8_) + ": " +
+                           GlyphText(emulated::OleStringBytes(text), utf8_) + "\n";
   WriteAll(STDERR_FILENO, line);
 }
 

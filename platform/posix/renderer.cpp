@@ -60,7 +60,7 @@ int FollowCursor(int origin, int cursor, int bufferLength, int visible) {
   return std::clamp(origin, 0, bufferLength - visible);
 }
 
-Frame ComposeFrame(const ScreenBuffer& buffer, int originColumn, int originRow, int columns,
+Frame ComposeFrame(const emulated::ScreenBuffer& buffer, int originColumn, int originRow, int columns,
                    int rows, CursorShape cursorShape) {
   Frame frame;
   frame.columns = columns;
@@ -72,7 +72,7 @@ Frame ComposeFrame(const ScreenBuffer& buffer, int originColumn, int originRow, 
     for (int column = 0; column < columns; ++column) {
       const int bufferColumn = originColumn + column;
       if (bufferColumn >= buffer.Columns()) break;
-      const Cell& cell = buffer.At(bufferColumn, bufferRow);
+      const emulated::Cell& cell = buffer.At(bufferColumn, bufferRow);
       frame.At(column, row) = {cell.character, static_cast<WORD>(cell.attribute & 0xFF)};
     }
   }

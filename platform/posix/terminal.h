@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/console_buffer.h"
-#include "platform/console_host.h"
+#include "platform/emulated/screen_buffer.h"
+#include "platform/win32_records.h"
 
 namespace mirvane::platform::terminal {
 
@@ -140,7 +140,7 @@ int FollowCursor(int origin, int cursor, int bufferLength, int visible);
 
 // The terminal's view of the buffer: the buffer's cells from (originColumn, originRow) on, blank
 // cells beyond it, the cursor where it falls, in the given shape.
-Frame ComposeFrame(const ScreenBuffer& buffer, int originColumn, int originRow, int columns,
+Frame ComposeFrame(const emulated::ScreenBuffer& buffer, int originColumn, int originRow, int columns,
                    int rows, CursorShape cursorShape);
 
 // Draws a message box over the middle of the frame's top-left columns × rows (the part that shows

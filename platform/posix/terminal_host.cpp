@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "platform/native_host.h"
-#include "platform/ole_string.h"
+#include "platform/emulated/ole_strings.h"
 #include "platform/posix/terminal_session.h"
 
 extern char** environ;
@@ -72,7 +72,7 @@ TerminalHost::TerminalHost() : commandLine_(ReadCommandLine()) {
   StartSession();
 
   UpdateTerminalSize();
-  buffer_ = ScreenBuffer(std::min(terminalColumns_, kWidestBuffer),
+  buffer_ = emulated::ScreenBuffer(std::min(terminalColumns_, kWidestBuffer),
                          std::min(terminalRows_, kTallestBuffer));
 }
 
@@ -251,25 +251,15 @@ BOOL TerminalHost::FreeEnvironmentStringsA(char* block) {
   return TRUE;
 }
 
-DWORD TerminalHost::TlsAlloc() {
-  const DWORD index = nextTlsIndex_++;
-  tlsSlots_[index] = nullptr;
-  return index;
-}
+DWORD TerminalHost::TlsAlloc() { return threadSlots_.Alloc(); }
 
 BOOL TerminalHost::TlsSetValue(DWORD index, void* value) {
-  auto slot = tlsSlots_.find(index);
-  if (slot == tlsSlots_.end()) return FALSE;
-  slot->second = value;
-  return TRUE;
+  return threadSlots_.SetValue(index, value) ? TRUE : FALSE;
 }
 
-void* TerminalHost::TlsGetValue(DWORD index) {
-  auto slot = tlsSlots_.find(index);
-  return slot == tlsSlots_.end() ? nullptr : slot->second;
-}
+void* TerminalHost::TlsGetValue(DWORD index) { return threadSlots_.GetValue(index); }
 
-BOOL TerminalHost::TlsFree(DWORD index) { return tlsSlots_.erase(index) == 1 ? TRUE : FALSE; }
+BOOL TerminalHost::TlsFree(DWORD index) { return threadSlots_.Free(index) ? TRUE : FALSE; }
 
 void* TerminalHost::GlobalAlloc(UINT flags, std::size_t bytes) {
   return (flags & GPTR) != 0 ? std::calloc(1, bytes) : std::malloc(bytes);
@@ -289,10 +279,10 @@ void TerminalHost::ExitProcess(UINT code) {
 }
 
 BSTR TerminalHost::SysAllocStringByteLen(const char* bytes, UINT length) {
-  return NewOleString(bytes, length);
+  return emulated::NewOleString(bytes, length);
 }
 
-void TerminalHost::SysFreeString(BSTR text) { FreeOleString(text); }
+void TerminalHost::SysFreeString(BSTR text) { emulated::FreeOleString(text); }
 
 }  // namespace terminal
 

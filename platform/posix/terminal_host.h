@@ -12,13 +12,14 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 
-#include "platform/console_buffer.h"
+#include "platform/emulated/input_queue.h"
+#include "platform/emulated/screen_buffer.h"
+#include "platform/emulated/thread_slots.h"
 #include "platform/console_host.h"
 #include "platform/posix/terminal.h"
 
@@ -146,8 +147,8 @@ class TerminalHost final : public ConsoleHost {
   DWORD inputMode_ = kFreshInputMode;
   DWORD outputMode_ = kFreshOutputMode;
 
-  ScreenBuffer buffer_{kPlainColumns, kPlainRows};
-  InputQueue queue_;
+  emulated::ScreenBuffer buffer_{kPlainColumns, kPlainRows};
+  emulated::InputQueue queue_;
   std::unique_ptr<Renderer> renderer_;
   int terminalColumns_ = kPlainColumns;
   int terminalRows_ = kPlainRows;
@@ -170,8 +171,7 @@ class TerminalHost final : public ConsoleHost {
   LineEndFolder lineEnds_;
 
   std::string commandLine_;
-  std::map<DWORD, void*> tlsSlots_;
-  DWORD nextTlsIndex_ = 1;
+  emulated::ThreadSlots threadSlots_;
 };
 
 }  // namespace mirvane::platform::terminal

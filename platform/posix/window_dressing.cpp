@@ -2,7 +2,7 @@
 // the bell and the message box drawn over the screen.
 #include <string>
 
-#include "platform/ole_string.h"
+#include "platform/emulated/ole_strings.h"
 #include "platform/posix/terminal_host.h"
 #include "platform/posix/terminal_session.h"
 
@@ -25,7 +25,7 @@ BOOL TerminalHost::MessageBeep(UINT) {
 BSTR TerminalHost::ConsoleTitle(BSTR title) {
   const std::string previous = title_;
   if (!plain_) {
-    title_ = GlyphText(OleStringBytes(title), utf8_);
+    title_ = GlyphText(emulated::OleStringBytes(title), utf8_);
     if (!TitlePushed()) out_ += "\x1b[22;2t";  // so the old title comes back at the end
     NoteTitlePushed();
     out_ += "\x1b]2;" + title_ + "\x07";
@@ -55,7 +55,8 @@ void TerminalHost::ShowMessageBox(BSTR text, BSTR caption) {
   while (ReadAvailable(0)) {
   }
   if (inputEnded_) InputEnded();
-  box_ = BoxShown{std::string(OleStringBytes(text)), std::string(OleStringBytes(caption))};
+  box_ = BoxShown{std::string(emulated::OleStringBytes(text)),
+                  std::string(emulated::OleStringBytes(caption))};
   dirty_ = true;
   Flush();
   WaitForBoxDismissal();

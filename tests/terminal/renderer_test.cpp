@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/console_buffer.h"
+#include "platform/emulated/screen_buffer.h"
 #include "platform/posix/terminal.h"
 
 namespace mirvane::platform::terminal {
@@ -467,7 +467,7 @@ TEST(View, FollowsTheCursorOverATallerBuffer) {
 }
 
 TEST(View, FrameShowsTheBufferFromItsOriginAndBlanksBeyond) {
-  ScreenBuffer buffer(80, 32);
+  emulated::ScreenBuffer buffer(80, 32);
   CHAR_INFO cells[2];
   cells[0].Char.AsciiChar = 'L';
   cells[0].Attributes = 0xF0;

@@ -1,10 +1,10 @@
-#include "platform/ole_string.h"
+#include "platform/emulated/ole_strings.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
-namespace mirvane::platform {
+namespace mirvane::platform::emulated {
 namespace {
 constexpr std::size_t kPrefix = sizeof(std::uint32_t);
 constexpr std::size_t kTerminator = 2;  // a wide NUL, as the platform's allocator adds
@@ -36,4 +36,4 @@ std::string_view OleStringBytes(BSTR text) {
   return {text, length};
 }
 
-}  // namespace mirvane::platform
+}  // namespace mirvane::platform::emulated

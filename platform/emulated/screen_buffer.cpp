@@ -1,9 +1,9 @@
-#include "platform/console_buffer.h"
+#include "platform/emulated/screen_buffer.h"
 
 #include <algorithm>
 #include <cassert>
 
-namespace mirvane::platform {
+namespace mirvane::platform::emulated {
 namespace {
 
 // An inclusive rectangle in plain ints, so that clipping arithmetic cannot wrap a SHORT.
@@ -66,9 +66,7 @@ CONSOLE_SCREEN_BUFFER_INFO ScreenBuffer::Info() const {
 }
 
 bool ScreenBuffer::SetCursorPosition(COORD position) {
-  if (position.X < 0 || position.X >= columns_ || position.Y < 0 || position.Y >= rows_) {
-    return false;
-  }
+  if (!Contains(position)) return false;
   cursor_ = position;
   return true;
 }
@@ -147,20 +145,21 @@ bool ScreenBuffer::Scroll(const SMALL_RECT& scroll, const SMALL_RECT* clip, COOR
   return true;
 }
 
-DWORD ScreenBuffer::FillCharacter(std::uint8_t character, DWORD length, COORD start) {
-  if (start.X < 0 || start.X >= columns_ || start.Y < 0 || start.Y >= rows_) return 0;
+template <typename Field>
+DWORD ScreenBuffer::Fill(Field Cell::*field, Field value, DWORD length, COORD start) {
+  if (!Contains(start)) return 0;
   const std::size_t first = static_cast<std::size_t>(start.Y * columns_ + start.X);
   const std::size_t count = std::min<std::size_t>(length, cells_.size() - first);
-  for (std::size_t i = first; i < first + count; ++i) cells_[i].character = character;
+  for (std::size_t i = first; i < first + count; ++i) cells_[i].*field = value;
   return static_cast<DWORD>(count);
 }
 
+DWORD ScreenBuffer::FillCharacter(std::uint8_t character, DWORD length, COORD start) {
+  return Fill(&Cell::character, character, length, start);
+}
+
 DWORD ScreenBuffer::FillAttribute(WORD attribute, DWORD length, COORD start) {
-  if (start.X < 0 || start.X >= columns_ || start.Y < 0 || start.Y >= rows_) return 0;
-  const std::size_t first = static_cast<std::size_t>(start.Y * columns_ + start.X);
-  const std::size_t count = std::min<std::size_t>(length, cells_.size() - first);
-  for (std::size_t i = first; i < first + count; ++i) cells_[i].attribute = attribute;
-  return static_cast<DWORD>(count);
+  return Fill(&Cell::attribute, attribute, length, start);
 }
 
 void ScreenBuffer::Resize(int columns, int rows) {
@@ -179,16 +178,4 @@ void ScreenBuffer::Resize(int columns, int rows) {
   cursor_.Y = static_cast<SHORT>(std::min<int>(cursor_.Y, rows - 1));
 }
 
-DWORD InputQueue::Peek(INPUT_RECORD* buffer, DWORD length) const {
-  const auto count = static_cast<DWORD>(std::min<std::size_t>(length, records_.size()));
-  std::copy_n(records_.begin(), count, buffer);
-  return count;
-}
-
-DWORD InputQueue::Read(INPUT_RECORD* buffer, DWORD length) {
-  const DWORD count = Peek(buffer, length);
-  records_.erase(records_.begin(), records_.begin() + count);
-  return count;
-}
-
-}  // namespace mirvane::platform
+}  // namespace mirvane::platform::emulated

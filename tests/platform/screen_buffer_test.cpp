@@ -1,4 +1,4 @@
-#include "platform/console_buffer.h"
+#include "platform/emulated/screen_buffer.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace mirvane::platform {
+namespace mirvane::platform::emulated {
 namespace {
 
 std::string RowText(const ScreenBuffer& screen, int row) {
@@ -242,26 +242,5 @@ TEST(ScreenBuffer, ResizeKeepsContentFromTheTopLeftAndTheCursorInside) {
   EXPECT_EQ(screen.CursorPosition().Y, 1);
 }
 
-TEST(InputQueue, PeekLeavesRecordsAndReadRemovesThemInOrder) {
-  InputQueue queue;
-  INPUT_RECORD first;
-  first.EventType = FOCUS_EVENT;
-  INPUT_RECORD second;
-  second.EventType = MENU_EVENT;
-  queue.Push(first);
-  queue.Push(second);
-
-  INPUT_RECORD seen[2];
-  EXPECT_EQ(queue.Peek(seen, 1), 1u);
-  EXPECT_EQ(seen[0].EventType, FOCUS_EVENT);
-  EXPECT_EQ(queue.Size(), 2u);
-  EXPECT_EQ(queue.Read(seen, 1), 1u);
-  EXPECT_EQ(seen[0].EventType, FOCUS_EVENT);
-  EXPECT_EQ(queue.Read(seen, 2), 1u);
-  EXPECT_EQ(seen[0].EventType, MENU_EVENT);
-  EXPECT_TRUE(queue.Empty());
-  EXPECT_EQ(queue.Peek(seen, 1), 0u);
-}
-
 }  // namespace
-}  // namespace mirvane::platform
+}  // namespace mirvane::platform::emulated

@@ -1,15 +1,12 @@
-// An emulation of a Windows console: one screen buffer of cells and one input queue. The in-memory
-// host, the terminal host and its plain-stream mode all keep their console in these.
+// A console screen buffer in memory, kept by the Windows console's rules.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <vector>
 
-#include "platform/console_host.h"
+#include "platform/win32_records.h"
 
-namespace mirvane::platform {
+namespace mirvane::platform::emulated {
 
 struct Cell {
   std::uint8_t character = ' ';
@@ -29,6 +26,9 @@ class ScreenBuffer {
   int Columns() const { return columns_; }
   int Rows() const { return rows_; }
   const Cell& At(int column, int row) const;  // 0-based
+  bool Contains(COORD cell) const {
+    return cell.X >= 0 && cell.X < columns_ && cell.Y >= 0 && cell.Y < rows_;
+  }
 
   CONSOLE_SCREEN_BUFFER_INFO Info() const;
   COORD CursorPosition() const { return cursor_; }
@@ -45,7 +45,8 @@ class ScreenBuffer {
   // ScrollConsoleScreenBufferA.
   bool Scroll(const SMALL_RECT& scroll, const SMALL_RECT* clip, COORD destination,
               const CHAR_INFO& fill);
-  // FillConsoleOutputCharacterA / FillConsoleOutputAttribute: the number of cells written.
+  // FillConsoleOutputCharacterA / FillConsoleOutputAttribute: the number of cells written, 0 for a
+  // start outside the buffer.
   DWORD FillCharacter(std::uint8_t character, DWORD length, COORD start);
   DWORD FillAttribute(WORD attribute, DWORD length, COORD start);
 
@@ -55,6 +56,9 @@ class ScreenBuffer {
 
  private:
   Cell& CellAt(int column, int row);
+  // Sets one field of length cells from start on, row after row, up to the buffer's end.
+  template <typename Field>
+  DWORD Fill(Field Cell::*field, Field value, DWORD length, COORD start);
 
   int columns_;
   int rows_;
@@ -64,18 +68,4 @@ class ScreenBuffer {
   WORD defaultAttribute_ = 0x07;
 };
 
-// A console input queue: records in arrival order; looking does not remove.
-class InputQueue {
- public:
-  void Push(const INPUT_RECORD& record) { records_.push_back(record); }
-  bool Empty() const { return records_.empty(); }
-  std::size_t Size() const { return records_.size(); }
-  // PeekConsoleInputA / ReadConsoleInputA: copy up to length records; the count copied.
-  DWORD Peek(INPUT_RECORD* buffer, DWORD length) const;
-  DWORD Read(INPUT_RECORD* buffer, DWORD length);
-
- private:
-  std::deque<INPUT_RECORD> records_;
-};
-
-}  // namespace mirvane::platform
+}  // namespace mirvane::platform::emulated
