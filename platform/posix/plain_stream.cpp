@@ -8,6 +8,7 @@
 #include "platform/emulated/ole_strings.h"
 #include "platform/posix/terminal_host.h"
 #include "platform/posix/terminal_session.h"
+#include "platform/terminal/glyphs.h"
 
 namespace mirvane::platform::terminal {
 namespace {

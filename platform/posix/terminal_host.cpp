@@ -10,7 +10,10 @@
 
 #include "platform/native_host.h"
 #include "platform/emulated/ole_strings.h"
+#include "platform/posix/command_line.h"
 #include "platform/posix/terminal_session.h"
+#include "platform/terminal/capabilities.h"
+#include "platform/terminal/glyphs.h"
 
 extern char** environ;
 
@@ -55,7 +58,7 @@ int MillisecondsUntil(Clock::time_point when) {
   return static_cast<int>(std::clamp<long long>(left, 0, kIdleWaitMs));
 }
 
-TerminalHost::TerminalHost() : commandLine_(ReadCommandLine()) {
+TerminalHost::TerminalHost() : commandLine_(posix::ReadCommandLine()) {
   utf8_ = LocaleIsUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
   const char* term = std::getenv("TERM");
   const int tty = OpenTerminal(term);

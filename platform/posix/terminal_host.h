@@ -21,7 +21,8 @@
 #include "platform/emulated/screen_buffer.h"
 #include "platform/emulated/thread_slots.h"
 #include "platform/console_host.h"
-#include "platform/posix/terminal.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/renderer.h"
 
 namespace mirvane::platform::terminal {
 

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "platform/emulated/screen_buffer.h"
-#include "platform/posix/terminal.h"
+#include "platform/terminal/frame.h"
+#include "platform/terminal/glyphs.h"
+#include "platform/terminal/renderer.h"
 
 namespace mirvane::platform::terminal {
 namespace {

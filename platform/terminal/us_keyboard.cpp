@@ -1,8 +1,8 @@
-#include "platform/key_records.h"
+#include "platform/terminal/us_keyboard.h"
 
 #include <array>
 
-namespace mirvane::platform {
+namespace mirvane::platform::terminal {
 namespace {
 
 struct KeyCharacters {
@@ -78,4 +78,4 @@ std::uint8_t UsCharacterOf(WORD scanCode, bool shift) {
   }
 }
 
-}  // namespace mirvane::platform
+}  // namespace mirvane::platform::terminal

@@ -1,6 +1,6 @@
-#include <array>
+#include "platform/terminal/glyphs.h"
 
-#include "platform/posix/terminal.h"
+#include <array>
 
 namespace mirvane::platform::terminal {
 namespace {

@@ -1,10 +1,12 @@
+#include "platform/terminal/capabilities.h"
+
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-
-#include "platform/posix/terminal.h"
+#include <string>
+#include <string_view>
 
 namespace mirvane::platform::terminal {
 namespace {
@@ -99,24 +101,6 @@ ColourMode ColourModeFor(const char* noColor, const char* colorTerm,
   if (colours >= 16) return ColourMode::Sixteen;
   if (colours >= 8) return ColourMode::Eight;
   return ColourMode::None;
-}
-
-// The command line, program name first, from the kernel's copy of argv.
-std::string ReadCommandLine() {
-  std::ifstream file("/proc/self/cmdline", std::ios::binary);
-  std::string raw((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  std::string line;
-  std::size_t start = 0;
-  while (start < raw.size()) {
-    std::size_t end = raw.find('\0', start);
-    if (end == std::string::npos) end = raw.size();
-    const std::string argument = raw.substr(start, end - start);
-    if (!line.empty()) line += ' ';
-    const bool quote = argument.empty() || argument.find_first_of(" \t") != std::string::npos;
-    line += quote ? '"' + argument + '"' : argument;
-    start = end + 1;
-  }
-  return line.empty() ? std::string("mirvane") : line;
 }
 
 std::optional<std::vector<std::uint8_t>> ReadTerminfoEntry(const char* term) {

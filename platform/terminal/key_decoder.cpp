@@ -1,7 +1,10 @@
-#include <charconv>
+#include "platform/terminal/key_decoder.h"
 
-#include "platform/key_records.h"
-#include "platform/posix/terminal.h"
+#include <charconv>
+#include <optional>
+
+#include "platform/terminal/glyphs.h"
+#include "platform/terminal/us_keyboard.h"
 
 namespace mirvane::platform::terminal {
 namespace {
@@ -214,8 +217,7 @@ Decoded DecodeKey(std::span<const std::uint8_t> bytes, bool utf8, bool final) {
 }
 
 std::array<INPUT_RECORD, 2> RecordsOf(const Key& key) {
-  return {KeyDown(key.character, key.scanCode, key.state),
-          KeyUp(key.character, key.scanCode, key.state)};
+  return {KeyEventRecord(key, true), KeyEventRecord(key, false)};
 }
 
 void LineEndFolder::Fold(std::string& bytes) {
