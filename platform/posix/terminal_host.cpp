@@ -53,13 +53,9 @@ CursorShape ShapeOf(const CONSOLE_CURSOR_INFO& info) {
 
 }  // namespace
 
-int MillisecondsUntil(Clock::time_point when) {
-  const auto left = std::chrono::ceil<std::chrono::milliseconds>(when - Clock::now()).count();
-  return static_cast<int>(std::clamp<long long>(left, 0, kIdleWaitMs));
-}
-
 TerminalHost::TerminalHost() : commandLine_(posix::ReadCommandLine()) {
   utf8_ = LocaleIsUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
+  keys_ = KeyStream(utf8_);
   const char* term = std::getenv("TERM");
   const int tty = OpenTerminal(term);
   const int screenFd = ScreenDescriptor();

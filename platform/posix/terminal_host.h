@@ -9,12 +9,10 @@
 // and the signals.
 #pragma once
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 
 #include "platform/emulated/input_queue.h"
@@ -22,19 +20,13 @@
 #include "platform/emulated/thread_slots.h"
 #include "platform/console_host.h"
 #include "platform/terminal/key_decoder.h"
+#include "platform/terminal/key_stream.h"
 #include "platform/terminal/renderer.h"
 
 namespace mirvane::platform::terminal {
 
-using Clock = std::chrono::steady_clock;
-
-// How long a lone ESC waits for the rest of a sequence: instant to a person, enough for SSH.
-inline constexpr auto kEscapeWait = std::chrono::milliseconds(75);
 // The longest a wait with nothing to do blocks before it returns to its caller's loop.
 inline constexpr int kIdleWaitMs = 250;
-
-// Milliseconds from now until when, 0 once it has passed, at most kIdleWaitMs.
-int MillisecondsUntil(Clock::time_point when);
 
 class TerminalHost final : public ConsoleHost {
  public:
@@ -125,13 +117,10 @@ class TerminalHost final : public ConsoleHost {
   bool DecodePending();
   void QueueKey(const Key& key);
   void TakeEndOfInput();
-  bool HasPending() const { return pendingStart_ < pending_.size(); }
   bool ReadInput(std::string& bytes, int timeoutMs);
   bool ReadAvailable(int timeoutMs);
   void WaitForInput(int timeoutMs);
   [[noreturn]] void InputEnded();
-  std::span<const std::uint8_t> Pending() const;
-  void ConsumePending(std::size_t count);
 
   // Window dressing.
   void ShowMessageBox(BSTR text, BSTR caption);
@@ -164,9 +153,7 @@ class TerminalHost final : public ConsoleHost {
   };
   std::optional<BoxShown> box_;
 
-  std::string pending_;
-  std::size_t pendingStart_ = 0;
-  Clock::time_point lastByteTime_{};
+  KeyStream keys_{false};
   bool inputEnded_ = false;
   bool endKeyQueued_ = false;
   LineEndFolder lineEnds_;

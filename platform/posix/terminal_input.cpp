@@ -18,22 +18,6 @@ constexpr int kInputEndedStatus = 1;
 
 }  // namespace
 
-std::span<const std::uint8_t> TerminalHost::Pending() const {
-  return {reinterpret_cast<const std::uint8_t*>(pending_.data()) + pendingStart_,
-          pending_.size() - pendingStart_};
-}
-
-void TerminalHost::ConsumePending(std::size_t count) {
-  pendingStart_ += count;
-  if (pendingStart_ == pending_.size()) {
-    pending_.clear();
-    pendingStart_ = 0;
-  } else if (pendingStart_ >= kReadChunk && pendingStart_ * 2 >= pending_.size()) {
-    pending_.erase(0, pendingStart_);
-    pendingStart_ = 0;
-  }
-}
-
 // Appends what the input has to bytes, waiting at most timeoutMs for something to arrive (or for
 // a signal to wake it). False when nothing was read; inputEnded_ tells the input has ended.
 bool TerminalHost::ReadInput(std::string& bytes, int timeoutMs) {
@@ -58,8 +42,7 @@ bool TerminalHost::ReadAvailable(int timeoutMs) {
   std::string bytes;
   if (!ReadInput(bytes, timeoutMs)) return false;
   if (plain_) lineEnds_.Fold(bytes);
-  pending_ += bytes;
-  lastByteTime_ = Clock::now();
+  keys_.Append(bytes);
   return true;
 }
 
@@ -70,10 +53,8 @@ void TerminalHost::QueueKey(const Key& key) {
 // Turns the key at the front of the pending bytes into records (or drops bytes that make none);
 // false when that key is not complete yet.
 bool TerminalHost::DecodePending() {
-  const bool final = inputEnded_ || Clock::now() - lastByteTime_ >= kEscapeWait;
-  const Decoded decoded = DecodeKey(Pending(), utf8_, final);
+  const Decoded decoded = keys_.Next(inputEnded_);
   if (decoded.status == DecodeStatus::NeedMore) return false;
-  ConsumePending(decoded.consumed);
   if (decoded.status == DecodeStatus::Key) QueueKey(decoded.key);
   return true;
 }
@@ -82,7 +63,7 @@ bool TerminalHost::DecodePending() {
 // gives its pending bytes, decided as final, then one end key.
 void TerminalHost::TakeEndOfInput() {
   if (!plain_) InputEnded();
-  if (HasPending()) return;
+  if (keys_.HasPending()) return;
   if (endKeyQueued_) InputEnded();  // the end was taken and still an answer is awaited
   // The end of input is a key without a character: it ends the final key wait, and a line being
   // typed ignores it and then finds nothing more.
@@ -94,7 +75,7 @@ void TerminalHost::TakeEndOfInput() {
 // more can be had without waiting. True when the queue has a record.
 bool TerminalHost::FillQueue() {
   while (queue_.Empty()) {
-    if (HasPending() && DecodePending()) continue;
+    if (keys_.HasPending() && DecodePending()) continue;
     if (inputEnded_) {
       TakeEndOfInput();
       continue;
@@ -116,12 +97,7 @@ void TerminalHost::InputEnded() {
 }
 
 // Blocks until input arrives, a signal wakes it, an Esc wait runs out or timeoutMs passes.
-void TerminalHost::WaitForInput(int timeoutMs) {
-  if (HasPending()) {
-    timeoutMs = std::min(timeoutMs, MillisecondsUntil(lastByteTime_ + kEscapeWait));
-  }
-  ReadAvailable(timeoutMs);
-}
+void TerminalHost::WaitForInput(int timeoutMs) { ReadAvailable(keys_.WaitLimitMs(timeoutMs)); }
 
 BOOL TerminalHost::PeekConsoleInputA(HANDLE input, INPUT_RECORD* buffer, DWORD length,
                                      DWORD* read) {

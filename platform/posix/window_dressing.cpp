@@ -68,24 +68,19 @@ void TerminalHost::ShowMessageBox(BSTR text, BSTR caption) {
 
 // Reads keys of its own until Enter, Space or Esc; the box is drawn anew after a resize or a stop.
 void TerminalHost::WaitForBoxDismissal() {
-  std::string keys;
-  Clock::time_point lastKeyByte{};
+  KeyStream keys(utf8_);
   bool dismissed = false;
   while (!dismissed) {
-    int timeout = kIdleWaitMs;
-    if (!keys.empty()) timeout = MillisecondsUntil(lastKeyByte + kEscapeWait);
-    if (ReadInput(keys, timeout)) lastKeyByte = Clock::now();
+    std::string bytes;
+    if (ReadInput(bytes, keys.WaitLimitMs(kIdleWaitMs))) keys.Append(bytes);
     if (inputEnded_) InputEnded();
     if (ResizePending() || ContinuePending()) {
       dirty_ = true;
       Flush();
     }
-    while (!keys.empty() && !dismissed) {
-      const bool final = Clock::now() - lastKeyByte >= kEscapeWait;
-      const Decoded decoded = DecodeKey(
-          {reinterpret_cast<const std::uint8_t*>(keys.data()), keys.size()}, utf8_, final);
+    while (!dismissed) {
+      const Decoded decoded = keys.Next();
       if (decoded.status == DecodeStatus::NeedMore) break;
-      keys.erase(0, decoded.consumed);
       dismissed = DismissesBox(decoded);
     }
   }

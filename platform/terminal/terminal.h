@@ -5,6 +5,7 @@
 //   glyphs.h        the code page's glyphs, and text that cannot reach the terminal as control codes
 //   us_keyboard.h   the US layout: the key and modifiers that type a character; scan codes
 //   key_decoder.h   a terminal's key bytes as console key records
+//   key_stream.h    bytes waiting to become keys, with the Esc key's wait
 //   frame.h         what the terminal should show: the screen buffer's view and the message box
 //   renderer.h      the bytes that bring a terminal from one frame to the next
 #pragma once
@@ -13,5 +14,6 @@
 #include "platform/terminal/frame.h"
 #include "platform/terminal/glyphs.h"
 #include "platform/terminal/key_decoder.h"
+#include "platform/terminal/key_stream.h"
 #include "platform/terminal/renderer.h"
 #include "platform/terminal/us_keyboard.h"
