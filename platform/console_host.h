@@ -16,25 +16,7 @@ class ConsoleHost : public ConsoleScreen,
   using Role = ConsoleHost;
 };
 
-// Thrown by a host whose ExitProcess must not end the real process (the in-memory host).
-struct ProcessExit {
-  UINT code;
-};
-
 // Installs a host of all four roles.
 void InstallHost(ConsoleHost* host);
-
-template <>
-class ScopedHost<ConsoleHost> {
- public:
-  explicit ScopedHost(ConsoleHost& host)
-      : screen_(host), input_(host), process_(host), library_(host) {}
-
- private:
-  ScopedHost<ConsoleScreen> screen_;
-  ScopedHost<ConsoleInput> input_;
-  ScopedHost<ProcessServices> process_;
-  ScopedHost<WindowLibrary> library_;
-};
 
 }  // namespace mirvane::platform

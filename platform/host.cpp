@@ -6,7 +6,7 @@
 namespace mirvane::platform {
 
 void NoHostInstalled(const char* role) {
-  std::fprintf(stderr, "mirvane: the %s was used before a host of it was installed\n", role);
+  std::fprintf(stderr, "mirvane: no %s host is installed\n", role);
   std::abort();
 }
 

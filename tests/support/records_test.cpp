@@ -1,8 +1,8 @@
-#include "platform/key_records.h"
+#include "tests/support/records.h"
 
 #include <gtest/gtest.h>
 
-namespace mirvane::platform {
+namespace mirvane::test_support {
 namespace {
 
 TEST(KeyRecords, FactoriesFillTheirRecords) {
@@ -24,4 +24,4 @@ TEST(KeyRecords, FactoriesFillTheirRecords) {
 }
 
 }  // namespace
-}  // namespace mirvane::platform
+}  // namespace mirvane::test_support

@@ -1,4 +1,5 @@
-// Input records as a console queues them, for the tests to queue.
+// Input records as a console queues them, for the tests to queue; the US keyboard's scan codes to
+// make them with.
 #pragma once
 
 #include <cstdint>
@@ -7,18 +8,16 @@
 #include "platform/terminal/us_keyboard.h"
 #include "platform/win32_records.h"
 
-namespace mirvane::platform {
+namespace mirvane::test_support {
 
-namespace scan = terminal::scan;
-using terminal::UsCharacterOf;
-using terminal::UsKey;
-using terminal::UsKeyFor;
+using namespace platform;  // the Win32 names
+namespace scan = platform::terminal::scan;
 
 // A key event. character is the byte the key gives (0 for none); state holds the
 // dwControlKeyState flags (SHIFT_PRESSED, CAPSLOCK_ON, ...).
 constexpr INPUT_RECORD KeyRecord(bool down, std::uint8_t character, WORD scanCode, DWORD state = 0,
                                  WORD repeatCount = 1) {
-  return terminal::KeyEventRecord({character, scanCode, state}, down, repeatCount);
+  return platform::terminal::KeyEventRecord({character, scanCode, state}, down, repeatCount);
 }
 
 constexpr INPUT_RECORD KeyDown(std::uint8_t character, WORD scanCode, DWORD state = 0,
@@ -58,4 +57,4 @@ constexpr INPUT_RECORD BufferSizeRecord(SHORT columns, SHORT rows) {
   return record;
 }
 
-}  // namespace mirvane::platform
+}  // namespace mirvane::test_support
