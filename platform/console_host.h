@@ -19,4 +19,7 @@ class ConsoleHost : public ConsoleScreen,
 // Installs a host of all four roles.
 void InstallHost(ConsoleHost* host);
 
+// The Windows host, while it still serves all four roles in one.
+ConsoleHost& NativeHost();
+
 }  // namespace mirvane::platform

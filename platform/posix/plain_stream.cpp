@@ -5,12 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/emulated/ole_strings.h"
-#include "platform/posix/terminal_host.h"
+#include "platform/posix/terminal_console.h"
 #include "platform/posix/terminal_session.h"
 #include "platform/terminal/glyphs.h"
 
-namespace mirvane::platform::terminal {
+namespace mirvane::platform::posix {
 namespace {
 
 bool IsBlank(const emulated::Cell& cell) { return cell.character == ' ' || cell.character == 0; }
@@ -21,7 +20,7 @@ std::string RowText(const emulated::ScreenBuffer& buffer, int row, bool utf8) {
   while (end > 0 && IsBlank(buffer.At(end - 1, row))) --end;
   std::string text;
   for (int column = 0; column < end; ++column) {
-    AppendGlyph(text, buffer.At(column, row).character, utf8);
+    terminal::AppendGlyph(text, buffer.At(column, row).character, utf8);
   }
   return text;
 }
@@ -29,7 +28,7 @@ std::string RowText(const emulated::ScreenBuffer& buffer, int row, bool utf8) {
 }  // namespace
 
 // The screen's rows on standard output, without the blank rows below the last one written.
-void TerminalHost::PrintPlainScreen() const {
+void TerminalConsole::PrintPlainScreen() const {
   std::vector<std::string> rows;
   for (int row = 0; row < buffer_.Rows(); ++row) rows.push_back(RowText(buffer_, row, utf8_));
   while (!rows.empty() && rows.back().empty()) rows.pop_back();
@@ -39,10 +38,10 @@ void TerminalHost::PrintPlainScreen() const {
 }
 
 // A message box as a line on standard error: "caption: text".
-void TerminalHost::PrintMessageLine(BSTR text, BSTR caption) const {
-  const std::string line = GlyphText(emulated::OleStringBytes(caption), utf8_) + ": " +
-                           GlyphText(emulated::OleStringBytes(text), utf8_) + "\n";
+void TerminalConsole::PrintMessageLine(std::string_view text, std::string_view caption) const {
+  const std::string line =
+      terminal::GlyphText(caption, utf8_) + ": " + terminal::GlyphText(text, utf8_) + "\n";
   WriteAll(STDERR_FILENO, line);
 }
 
-}  // namespace mirvane::platform::terminal
+}  // namespace mirvane::platform::posix

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/console_host.h"
 #include "platform/native_host.h"
 #include "platform/windows/console_state.h"
 #include "platform/windows/records.h"
@@ -226,5 +227,7 @@ ConsoleHost& NativeHost() {
   static WindowsConsoleHost host;
   return host;
 }
+
+void InstallNativeHosts() { InstallHost(&NativeHost()); }
 
 }  // namespace mirvane::platform

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/native_host.h"
+#include "platform/console_host.h"
 #include "platform/windows/window_dressing.h"
 #include "platform/windows/windows_api.h"
 
