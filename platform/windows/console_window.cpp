@@ -1,4 +1,4 @@
-#include "platform/windows/window_dressing.h"
+#include "platform/windows/console_window.h"
 
 #include <algorithm>
 #include <vector>
@@ -67,7 +67,7 @@ std::int32_t CentredEdge(std::int32_t wanted, LONG areaStart, LONG areaEnd, LONG
 
 }  // namespace
 
-std::string OleText(BSTR text) {
+std::string OleStringText(BSTR text) {
   if (text == nullptr) return {};
   return std::string(text, ::SysStringByteLen(reinterpret_cast<::BSTR>(text)));
 }
@@ -75,7 +75,7 @@ std::string OleText(BSTR text) {
 BSTR ReplaceConsoleTitle(BSTR title) {
   std::vector<char> old(kTitleCapacity, '\0');
   const ::DWORD oldLength = std::min(::GetConsoleTitleA(old.data(), kTitleCapacity), kTitleCapacity - 1);
-  ::SetConsoleTitleA(OleText(title).c_str());
+  ::SetConsoleTitleA(OleStringText(title).c_str());
   return reinterpret_cast<BSTR>(::SysAllocStringByteLen(old.data(), oldLength));
 }
 
@@ -123,7 +123,8 @@ bool PlaceConsoleWindow(std::int32_t x, std::int32_t y) {
 }
 
 std::int32_t ShowMessageBox(BSTR text, BSTR caption) {
-  return ::MessageBoxA(::GetConsoleWindow(), OleText(text).c_str(), OleText(caption).c_str(), MB_OK);
+  return ::MessageBoxA(::GetConsoleWindow(), OleStringText(text).c_str(),
+                       OleStringText(caption).c_str(), MB_OK);
 }
 
 }  // namespace mirvane::platform::win32

@@ -1,5 +1,5 @@
-// The console window's dressing, done with the platform's own calls on the console window: what
-// the program asks of its console-window library.
+// The console window, dressed with the platform's own calls on it: what the program asks of its
+// console-window library.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,7 @@
 namespace mirvane::platform::win32 {
 
 // The bytes of an OLE byte string, up to its stored length; a null string is empty.
-std::string OleText(BSTR text);
+std::string OleStringText(BSTR text);
 
 // Sets the console's title; returns the title it had, as an OLE string for SysFreeString.
 BSTR ReplaceConsoleTitle(BSTR title);
