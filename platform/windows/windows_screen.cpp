@@ -12,6 +12,15 @@ namespace {
 // The screen layer writes a run of at most this many cells, one row high, per call.
 constexpr std::size_t kStagedCells = 256;
 
+// One of the console's fills (fill) of length cells with value from start.
+template <typename FillCall, typename Value>
+BOOL Fill(FillCall fill, HANDLE screen, Value value, DWORD length, COORD start, DWORD* written) {
+  ::DWORD count = 0;
+  const BOOL ok = fill(screen, value, length, ToWindows(start), &count);
+  if (written != nullptr) *written = static_cast<DWORD>(count);
+  return ok;
+}
+
 class WindowsScreen final : public ConsoleScreen {
  public:
   BOOL GetConsoleScreenBufferInfo(HANDLE screen, CONSOLE_SCREEN_BUFFER_INFO* info) override {
@@ -58,20 +67,12 @@ class WindowsScreen final : public ConsoleScreen {
 
   BOOL FillConsoleOutputCharacterA(HANDLE screen, CHAR character, DWORD length, COORD start,
                                    DWORD* written) override {
-    ::DWORD count = 0;
-    const BOOL ok =
-        ::FillConsoleOutputCharacterA(screen, character, length, ToWindows(start), &count);
-    if (written != nullptr) *written = static_cast<DWORD>(count);
-    return ok;
+    return Fill(::FillConsoleOutputCharacterA, screen, character, length, start, written);
   }
 
   BOOL FillConsoleOutputAttribute(HANDLE screen, WORD attribute, DWORD length, COORD start,
                                   DWORD* written) override {
-    ::DWORD count = 0;
-    const BOOL ok =
-        ::FillConsoleOutputAttribute(screen, attribute, length, ToWindows(start), &count);
-    if (written != nullptr) *written = static_cast<DWORD>(count);
-    return ok;
+    return Fill(::FillConsoleOutputAttribute, screen, attribute, length, start, written);
   }
 
   BOOL SetConsoleTextAttribute(HANDLE screen, WORD attribute) override {
