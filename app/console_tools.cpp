@@ -50,7 +50,9 @@ void ConsoleTitle(std::string_view title) {
   Library().SysFreeString(previous);
 }
 
-std::int32_t ConsoleIcon(std::int32_t icon) { return AfterLibraryCall(Library().ConsoleIcon(icon)); }
+std::int32_t ConsoleIcon(std::int32_t icon) {
+  return AfterLibraryCall(Library().ConsoleIcon(icon));
+}
 
 std::int32_t DeleteWindowMenuItem(std::int32_t item) {
   return AfterLibraryCall(Library().DeleteWindowMenuItem(item));

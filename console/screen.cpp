@@ -79,7 +79,7 @@ void ScrollScreenUp() {
   fill.Char.AsciiChar = static_cast<char>(kBlank);
   fill.Attributes = CurrentAttribute();
   ScreenHost().ScrollConsoleScreenBufferA(Screen().screenHandle, &everythingButTheTopRow, nullptr,
-                                    Coord(0, 0), &fill);
+                                          Coord(0, 0), &fill);
 }
 
 void WriteCells(const std::uint8_t* bytes, std::size_t count) {
@@ -108,7 +108,7 @@ void WriteCells(const std::uint8_t* bytes, std::size_t count) {
                                 static_cast<platform::SHORT>(x + run - 1),
                                 static_cast<platform::SHORT>(y)};
     ScreenHost().WriteConsoleOutputA(state.screenHandle, staging.data(), Coord(run, 1), Coord(0, 0),
-                               &region);
+                                     &region);
     bytes += run;
     count -= static_cast<std::size_t>(run);
     x += run;
@@ -171,8 +171,8 @@ void SetColor(std::int32_t foreground, std::int32_t background, std::int32_t fil
   // A negative count recolours nothing, rather than the rest of the buffer.
   const auto cells = static_cast<platform::DWORD>(std::max(fillCount, 0));
   platform::DWORD written = 0;
-  ScreenHost().FillConsoleOutputAttribute(state.screenHandle, attribute, cells, Coord(screen.x, screen.y),
-                                    &written);
+  ScreenHost().FillConsoleOutputAttribute(state.screenHandle, attribute, cells,
+                                          Coord(screen.x, screen.y), &written);
 }
 
 void ClearScreen() {
@@ -183,9 +183,9 @@ void ClearScreen() {
                                                   std::max(screen.height, 0));
   platform::DWORD written = 0;
   ScreenHost().FillConsoleOutputCharacterA(state.screenHandle, static_cast<char>(kBlank), cells,
-                                     Coord(0, 0), &written);
-  ScreenHost().FillConsoleOutputAttribute(state.screenHandle, CurrentAttribute(), cells, Coord(0, 0),
-                                    &written);
+                                           Coord(0, 0), &written);
+  ScreenHost().FillConsoleOutputAttribute(state.screenHandle, CurrentAttribute(), cells,
+                                          Coord(0, 0), &written);
   Locate(1, 1);
   constexpr std::uint8_t kFourBlanks[] = {kBlank, kBlank, kBlank, kBlank};
   for (int i = 0; i < 16; ++i) WriteCells(kFourBlanks, sizeof kFourBlanks);

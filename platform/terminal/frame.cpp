@@ -24,8 +24,8 @@ int FollowCursor(int origin, int cursor, int bufferLength, int visible) {
   return std::clamp(origin, 0, bufferLength - visible);
 }
 
-Frame ComposeFrame(const emulated::ScreenBuffer& buffer, int originColumn, int originRow, int columns,
-                   int rows, CursorShape cursorShape) {
+Frame ComposeFrame(const emulated::ScreenBuffer& buffer, int originColumn, int originRow,
+                   int columns, int rows, CursorShape cursorShape) {
   Frame frame;
   frame.columns = columns;
   frame.rows = rows;

@@ -48,8 +48,8 @@ int FollowCursor(int origin, int cursor, int bufferLength, int visible);
 
 // The terminal's view of the buffer: the buffer's cells from (originColumn, originRow) on, blank
 // cells beyond it, the cursor where it falls, in the given shape.
-Frame ComposeFrame(const emulated::ScreenBuffer& buffer, int originColumn, int originRow, int columns,
-                   int rows, CursorShape cursorShape);
+Frame ComposeFrame(const emulated::ScreenBuffer& buffer, int originColumn, int originRow,
+                   int columns, int rows, CursorShape cursorShape);
 
 // Draws a message box over the middle of the frame's top-left columns × rows (the part that shows
 // the buffer): caption in its top edge, the text, an OK button; hides the cursor. Clipped to the

@@ -52,7 +52,8 @@
 #undef SCROLLLOCK_ON
 #undef CAPSLOCK_ON
 #undef ENHANCED_KEY
-// The ANSI call is ::GetEnvironmentStrings; the macro would rename the process services' own member.
+// The ANSI call is ::GetEnvironmentStrings; the macro would rename the process services' own
+// member.
 #undef GetEnvironmentStringsA
 
 #include "platform/win32_records.h"
