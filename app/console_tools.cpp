@@ -1,22 +1,25 @@
 #include "app/console_tools.h"
 
-#include "platform/floating_point.h"
+#include "platform/cpu/floating_point.h"
+#include "platform/window_library.h"
 #include "runtime/runtime.h"
 
 namespace mirvane::app {
 namespace {
 
 using platform::BSTR;
-using platform::Host;
 
-// An OLE string that lives for one call into the library.
-class OleText {
+platform::WindowLibrary& Library() { return platform::WindowLibraryHost(); }
+
+// A text handed to the library: an OLE string that lives for one call.
+class LibraryText {
  public:
-  explicit OleText(std::string_view text)
-      : text_(Host().SysAllocStringByteLen(text.data(), static_cast<platform::UINT>(text.size()))) {}
-  ~OleText() { Host().SysFreeString(text_); }
-  OleText(const OleText&) = delete;
-  OleText& operator=(const OleText&) = delete;
+  explicit LibraryText(std::string_view text)
+      : text_(Library().SysAllocStringByteLen(text.data(),
+                                              static_cast<platform::UINT>(text.size()))) {}
+  ~LibraryText() { Library().SysFreeString(text_); }
+  LibraryText(const LibraryText&) = delete;
+  LibraryText& operator=(const LibraryText&) = delete;
 
   BSTR get() const { return text_; }
 
@@ -33,37 +36,39 @@ std::int32_t AfterLibraryCall(std::int32_t result) {
 
 std::int32_t InitConsoleTools(platform::HINSTANCE instance, std::int32_t a, std::int32_t b,
                               std::int32_t c, std::int32_t* d, std::int32_t e) {
-  return AfterLibraryCall(Host().InitConsoleTools(instance, a, b, c, d, e));
+  return AfterLibraryCall(Library().InitConsoleTools(instance, a, b, c, d, e));
 }
 
 std::int32_t ConsoleToolBar(std::int32_t a, std::int32_t b) {
-  return AfterLibraryCall(Host().ConsoleToolBar(a, b));
+  return AfterLibraryCall(Library().ConsoleToolBar(a, b));
 }
 
 void ConsoleTitle(std::string_view title) {
-  const OleText text(title);
-  const BSTR previous = Host().ConsoleTitle(text.get());
+  const LibraryText text(title);
+  const BSTR previous = Library().ConsoleTitle(text.get());
   platform::LoadFloatingPointControlWord(runtime::kFloatingPointControlWord);
-  Host().SysFreeString(previous);
+  Library().SysFreeString(previous);
 }
 
-std::int32_t ConsoleIcon(std::int32_t icon) { return AfterLibraryCall(Host().ConsoleIcon(icon)); }
+std::int32_t ConsoleIcon(std::int32_t icon) {
+  return AfterLibraryCall(Library().ConsoleIcon(icon));
+}
 
 std::int32_t DeleteWindowMenuItem(std::int32_t item) {
-  return AfterLibraryCall(Host().DeleteWindowMenuItem(item));
+  return AfterLibraryCall(Library().DeleteWindowMenuItem(item));
 }
 
-std::int32_t Console80x(std::int32_t rows) { return AfterLibraryCall(Host().Console80x(rows)); }
+std::int32_t Console80x(std::int32_t rows) { return AfterLibraryCall(Library().Console80x(rows)); }
 
 std::int32_t ConsoleMove(std::int32_t x, std::int32_t y) {
-  return AfterLibraryCall(Host().ConsoleMove(x, y));
+  return AfterLibraryCall(Library().ConsoleMove(x, y));
 }
 
 std::int32_t ConsoleMessageBox(std::string_view text, std::int32_t a, std::string_view caption,
                                std::int32_t b, std::int32_t c) {
-  const OleText message(text);
-  const OleText heading(caption);
-  return AfterLibraryCall(Host().ConsoleMessageBox(message.get(), a, heading.get(), b, c));
+  const LibraryText message(text);
+  const LibraryText heading(caption);
+  return AfterLibraryCall(Library().ConsoleMessageBox(message.get(), a, heading.get(), b, c));
 }
 
 }  // namespace mirvane::app

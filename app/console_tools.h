@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/console_host.h"
+#include "platform/win32_records.h"
 
 namespace mirvane::app {
 

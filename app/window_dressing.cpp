@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "app/console_tools.h"
+#include "platform/window_library.h"
 
 namespace mirvane::app {
 namespace {
@@ -13,7 +14,6 @@ constexpr std::int32_t kStandardApplicationIcon = 0x7F00;  // IDI_APPLICATION
 constexpr std::int32_t kRemovedMenuItems[] = {0xF120, 0, 0xF000, -2, -1, 0xF030};
 
 constexpr std::int32_t kScreenRows = 32;
-constexpr std::int32_t kFarCorner = 32767;
 
 }  // namespace
 
@@ -30,7 +30,7 @@ void DressWindow(platform::HINSTANCE instance) {
 
 void FinishWindowDressing() {
   Console80x(kScreenRows);
-  ConsoleMove(kFarCorner, kFarCorner);
+  ConsoleMove(platform::kCentreWindow, platform::kCentreWindow);
 }
 
 void ShowUnitsError() { ConsoleMessageBox("You must respond either F or M  ", 0, "  ERROR", 0, 0); }

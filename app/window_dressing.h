@@ -2,7 +2,7 @@
 // position. It is split around the first clear of the screen.
 #pragma once
 
-#include "platform/console_host.h"
+#include "platform/win32_records.h"
 
 namespace mirvane::app {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/console_host.h"
+#include "platform/win32_records.h"
 
 namespace mirvane::console {
 

@@ -2,11 +2,12 @@
 #include <array>
 
 #include "console/console.h"
+#include "platform/console_input.h"
 
 namespace mirvane::console {
 namespace {
 
-using platform::Host;
+using platform::InputHost;
 
 constexpr std::uint8_t kEscapeScanCode = 0x01;
 constexpr std::uint8_t kEscape = 27;
@@ -88,7 +89,7 @@ KeyPress PeekKey() {
   for (;;) {
     platform::INPUT_RECORD record{};
     platform::DWORD count = 0;
-    if (!Host().PeekConsoleInputA(Keyboard().consoleInputHandle, &record, 1, &count) ||
+    if (!InputHost().PeekConsoleInputA(Keyboard().consoleInputHandle, &record, 1, &count) ||
         count == 0) {
       return {};
     }
@@ -118,12 +119,12 @@ KeyPress PeekKey() {
 void DiscardInputRecord() {
   platform::INPUT_RECORD record{};
   platform::DWORD count = 0;
-  Host().ReadConsoleInputA(Keyboard().consoleInputHandle, &record, 1, &count);
+  InputHost().ReadConsoleInputA(Keyboard().consoleInputHandle, &record, 1, &count);
 }
 
 std::uint8_t ReadKeyChar() {
   for (;;) {
-    Host().Sleep(1);
+    InputHost().Sleep(1);
     const KeyPress key = PeekKey();
     if (key.length == 0) continue;
     DiscardInputRecord();
@@ -135,10 +136,10 @@ std::uint8_t ReadKeyChar() {
 std::int32_t WaitKey() {
   for (;;) {
     if (PeekKey().length != 0) return -1;  // the key stays queued
-    Host().Sleep(1);
+    InputHost().Sleep(1);
   }
 }
 
-void Beep() { Host().MessageBeep(platform::MB_OK); }
+void Beep() { InputHost().MessageBeep(platform::MB_OK); }
 
 }  // namespace mirvane::console

@@ -3,11 +3,12 @@
 
 #include "console/console.h"
 #include "console/screen_internal.h"
+#include "platform/console_screen.h"
 
 namespace mirvane::console {
 namespace {
 
-using platform::Host;
+using platform::ScreenHost;
 
 constexpr std::uint8_t kBlank = 0x20;
 constexpr std::int32_t kSmallestCursor = 10;
@@ -25,7 +26,7 @@ platform::COORD Coord(int x, int y) {
 void HandCursorToConsole(platform::HANDLE screen, std::int32_t size, bool visible) {
   const platform::CONSOLE_CURSOR_INFO info{static_cast<platform::DWORD>(size),
                                            visible ? platform::TRUE : platform::FALSE};
-  Host().SetConsoleCursorInfo(screen, &info);
+  ScreenHost().SetConsoleCursorInfo(screen, &info);
 }
 
 }  // namespace
@@ -37,7 +38,7 @@ ScreenState& Screen() {
 
 ScreenGeometry QueryScreen() {
   platform::CONSOLE_SCREEN_BUFFER_INFO info{};
-  Host().GetConsoleScreenBufferInfo(Screen().screenHandle, &info);
+  ScreenHost().GetConsoleScreenBufferInfo(Screen().screenHandle, &info);
   return {info.dwSize.X, info.dwSize.Y, info.dwCursorPosition.X, info.dwCursorPosition.Y};
 }
 
@@ -47,7 +48,7 @@ void ReadStartupCursorShape(platform::HANDLE screenHandle, platform::HANDLE stan
   ScreenState& state = Screen();
   for (platform::HANDLE handle : {screenHandle, standardOutput}) {
     platform::CONSOLE_CURSOR_INFO info{};
-    if (Host().GetConsoleCursorInfo(handle, &info) && info.dwSize != 0) {
+    if (ScreenHost().GetConsoleCursorInfo(handle, &info) && info.dwSize != 0) {
       state.cursorSize = static_cast<std::int32_t>(info.dwSize);
       state.cursorVisible = info.bVisible;
       return;
@@ -77,8 +78,8 @@ void ScrollScreenUp() {
   platform::CHAR_INFO fill;
   fill.Char.AsciiChar = static_cast<char>(kBlank);
   fill.Attributes = CurrentAttribute();
-  Host().ScrollConsoleScreenBufferA(Screen().screenHandle, &everythingButTheTopRow, nullptr,
-                                    Coord(0, 0), &fill);
+  ScreenHost().ScrollConsoleScreenBufferA(Screen().screenHandle, &everythingButTheTopRow, nullptr,
+                                          Coord(0, 0), &fill);
 }
 
 void WriteCells(const std::uint8_t* bytes, std::size_t count) {
@@ -106,8 +107,8 @@ void WriteCells(const std::uint8_t* bytes, std::size_t count) {
     platform::SMALL_RECT region{static_cast<platform::SHORT>(x), static_cast<platform::SHORT>(y),
                                 static_cast<platform::SHORT>(x + run - 1),
                                 static_cast<platform::SHORT>(y)};
-    Host().WriteConsoleOutputA(state.screenHandle, staging.data(), Coord(run, 1), Coord(0, 0),
-                               &region);
+    ScreenHost().WriteConsoleOutputA(state.screenHandle, staging.data(), Coord(run, 1), Coord(0, 0),
+                                     &region);
     bytes += run;
     count -= static_cast<std::size_t>(run);
     x += run;
@@ -120,7 +121,7 @@ void WriteCells(const std::uint8_t* bytes, std::size_t count) {
       }
     }
   }
-  Host().SetConsoleCursorPosition(state.screenHandle, Coord(x, y));
+  ScreenHost().SetConsoleCursorPosition(state.screenHandle, Coord(x, y));
 }
 
 void PrintText(std::string_view text) {
@@ -151,7 +152,7 @@ void Locate(std::int32_t row, std::int32_t column) {
   const ScreenGeometry screen = QueryScreen();
   const int x = column >= 1 && column <= screen.width ? column - 1 : screen.x;
   const int y = row >= 1 && row <= screen.height ? row - 1 : screen.y;
-  Host().SetConsoleCursorPosition(Screen().screenHandle, Coord(x, y));
+  ScreenHost().SetConsoleCursorPosition(Screen().screenHandle, Coord(x, y));
   Screen().scrollPending = 0;
 }
 
@@ -165,13 +166,13 @@ void SetColor(std::int32_t foreground, std::int32_t background, std::int32_t fil
   state.foreground = foreground;
   state.background = background;
   const platform::WORD attribute = CurrentAttribute();
-  Host().SetConsoleTextAttribute(state.screenHandle, attribute);
+  ScreenHost().SetConsoleTextAttribute(state.screenHandle, attribute);
   const ScreenGeometry screen = QueryScreen();
   // A negative count recolours nothing, rather than the rest of the buffer.
   const auto cells = static_cast<platform::DWORD>(std::max(fillCount, 0));
   platform::DWORD written = 0;
-  Host().FillConsoleOutputAttribute(state.screenHandle, attribute, cells, Coord(screen.x, screen.y),
-                                    &written);
+  ScreenHost().FillConsoleOutputAttribute(state.screenHandle, attribute, cells,
+                                          Coord(screen.x, screen.y), &written);
 }
 
 void ClearScreen() {
@@ -181,10 +182,10 @@ void ClearScreen() {
   const auto cells = static_cast<platform::DWORD>(std::max(screen.width, 0) *
                                                   std::max(screen.height, 0));
   platform::DWORD written = 0;
-  Host().FillConsoleOutputCharacterA(state.screenHandle, static_cast<char>(kBlank), cells,
-                                     Coord(0, 0), &written);
-  Host().FillConsoleOutputAttribute(state.screenHandle, CurrentAttribute(), cells, Coord(0, 0),
-                                    &written);
+  ScreenHost().FillConsoleOutputCharacterA(state.screenHandle, static_cast<char>(kBlank), cells,
+                                           Coord(0, 0), &written);
+  ScreenHost().FillConsoleOutputAttribute(state.screenHandle, CurrentAttribute(), cells,
+                                          Coord(0, 0), &written);
   Locate(1, 1);
   constexpr std::uint8_t kFourBlanks[] = {kBlank, kBlank, kBlank, kBlank};
   for (int i = 0; i < 16; ++i) WriteCells(kFourBlanks, sizeof kFourBlanks);

@@ -1,11 +1,10 @@
-// The host of the system being built for: the terminal host on POSIX systems, the Windows console
-// host on Windows. Built by the folder of that system (posix/ or windows/) as mirvane::native_host.
+// The hosts of the system being built for: the terminal host on POSIX systems (posix/), the Windows
+// console host on Windows (windows/). Built by the folder of that system as mirvane::native_host.
 #pragma once
-
-#include "platform/console_host.h"
 
 namespace mirvane::platform {
 
-ConsoleHost& NativeHost();
+// Installs the system's host of each role, for the rest of the process.
+void InstallNativeHosts();
 
 }  // namespace mirvane::platform

@@ -1,8 +1,8 @@
 #include <cstdlib>
 
 #include "console/console.h"
-#include "platform/console_host.h"
-#include "platform/floating_point.h"
+#include "platform/process_services.h"
+#include "platform/cpu/floating_point.h"
 #include "runtime/runtime.h"
 
 namespace mirvane::runtime {
@@ -21,7 +21,7 @@ constexpr DWORD kConsoleInputMode = 0;
 
 // A host's ExitProcess never returns; should one ever do so, the process must still end here.
 [[noreturn]] void EndProcess(platform::UINT code) {
-  platform::Host().ExitProcess(code);
+  platform::ProcessHost().ExitProcess(code);
   std::abort();
 }
 
@@ -30,14 +30,14 @@ bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
 // Standard output when it is a console, otherwise standard error.
 HANDLE ChooseScreenHandle(ProcessState& process) {
   DWORD mode = 0;
-  if (platform::Host().GetConsoleMode(process.standardOutput, &mode)) {
+  if (platform::ProcessHost().GetConsoleMode(process.standardOutput, &mode)) {
     return process.standardOutput;
   }
   return process.standardError;
 }
 
 void SetConsoleModes(ProcessState& process, HANDLE screenHandle) {
-  auto& host = platform::Host();
+  auto& host = platform::ProcessHost();
   host.SetConsoleMode(screenHandle, kScreenOutputMode);
   DWORD discarded = 0;
   host.GetConsoleMode(process.standardInput, &discarded);
@@ -46,7 +46,7 @@ void SetConsoleModes(ProcessState& process, HANDLE screenHandle) {
 
 void TakeStartupInformation(ProcessState& process) {
   platform::STARTUPINFOA info{};
-  platform::Host().GetStartupInfoA(&info);
+  platform::ProcessHost().GetStartupInfoA(&info);
   process.showCommand = (info.dwFlags & platform::STARTF_USESHOWWINDOW) != 0
                             ? static_cast<std::int32_t>(info.wShowWindow)
                             : static_cast<std::int32_t>(platform::SW_SHOWDEFAULT);
@@ -59,13 +59,13 @@ void TakeStartupInformation(ProcessState& process) {
 }
 
 std::string_view WholeCommandLine() {
-  const char* line = platform::Host().GetCommandLineA();
+  const char* line = platform::ProcessHost().GetCommandLineA();
   return line == nullptr ? std::string_view{} : std::string_view{line};
 }
 
 // False when the thread's slot or block cannot be had.
 bool SetUpThreadStorage(ProcessState& process) {
-  auto& host = platform::Host();
+  auto& host = platform::ProcessHost();
   process.threadSlot = host.TlsAlloc();
   if (process.threadSlot == platform::TLS_OUT_OF_INDEXES) return false;
   void* block = host.GlobalAlloc(platform::GPTR, kThreadBlockSize);
@@ -75,7 +75,7 @@ bool SetUpThreadStorage(ProcessState& process) {
 }
 
 [[noreturn]] void ShutDown(ProcessState& process, std::int32_t exitCode) {
-  auto& host = platform::Host();
+  auto& host = platform::ProcessHost();
   host.GlobalFree(host.TlsGetValue(process.threadSlot));
   host.TlsFree(process.threadSlot);
   host.FreeEnvironmentStringsA(process.environmentBlock);
@@ -106,7 +106,7 @@ std::string_view CommandTail(std::string_view commandLine) {
 }
 
 void RunProcess(EntryProcedure entry) {
-  auto& host = platform::Host();
+  auto& host = platform::ProcessHost();
   ProcessState& process = Process();
   process = ProcessState{};
 

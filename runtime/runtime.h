@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/console_host.h"
+#include "platform/win32_records.h"
 
 namespace mirvane::runtime {
 
@@ -35,7 +35,8 @@ inline constexpr std::uint16_t kFloatingPointControlWord = 0x133F;
 // The text after the program name of a command line.
 std::string_view CommandTail(std::string_view commandLine);
 
-// Start-up, one call of entry, shutdown; ends the process through the host's ExitProcess.
+// Start-up, one call of entry, shutdown; ends the process through the process services'
+// ExitProcess.
 [[noreturn]] void RunProcess(EntryProcedure entry);
 
 }  // namespace mirvane::runtime

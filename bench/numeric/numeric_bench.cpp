@@ -9,7 +9,7 @@
 #include <string>
 
 #include "numeric/numeric.h"
-#include "platform/floating_point.h"
+#include "platform/cpu/floating_point.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-namespace mirvane::platform::terminal {
+namespace mirvane::platform::posix {
 namespace {
 
 // ---- Reached from signal handlers ---------------------------------------------------------------
@@ -291,4 +291,4 @@ void DrainWake() {
 
 void MarkEnding() { state.leaving = 1; }
 
-}  // namespace mirvane::platform::terminal
+}  // namespace mirvane::platform::posix

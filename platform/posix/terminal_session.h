@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-namespace mirvane::platform::terminal {
+namespace mirvane::platform::posix {
 
 // Writes every byte, riding out interruptions and a descriptor someone else made non-blocking;
 // stops when the terminal is gone. Safe in a signal handler.
@@ -54,4 +54,4 @@ void MarkEnding();
 // Gives the terminal back as it was found; safe to repeat, safe in a signal handler.
 void RestoreTerminal();
 
-}  // namespace mirvane::platform::terminal
+}  // namespace mirvane::platform::posix

@@ -34,4 +34,26 @@ void ConsoleStateKeeper::GiveBack() {
   if (cursorKept_.load()) ::SetConsoleCursorInfo(screenHandle_, &cursor_);
 }
 
+namespace {
+
+// Runs on the console's control thread; the default handling then ends the process.
+::BOOL WINAPI GiveBackOnConsoleControl(::DWORD /*event*/) {
+  ConsoleState().GiveBack();
+  return 0;
+}
+
+}  // namespace
+
+ConsoleStateKeeper& ConsoleState() {
+  static ConsoleStateKeeper keeper;
+  [[maybe_unused]] static const ::BOOL handlerSet =
+      ::SetConsoleCtrlHandler(GiveBackOnConsoleControl, 1);
+  return keeper;
+}
+
+void EndProcess(UINT code) {
+  ConsoleState().GiveBack();
+  ::ExitProcess(code);
+}
+
 }  // namespace mirvane::platform::win32

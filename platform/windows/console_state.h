@@ -29,4 +29,11 @@ class ConsoleStateKeeper {
   std::atomic<bool> cursorKept_{false};
 };
 
+// The process's one keeper. Made on first use, when it also sees to it that Ctrl+Break and the
+// console's closing, which end the process without passing through its exit, give the state back.
+ConsoleStateKeeper& ConsoleState();
+
+// Gives the console state back and ends the process with code.
+[[noreturn]] void EndProcess(UINT code);
+
 }  // namespace mirvane::platform::win32

@@ -1,5 +1,5 @@
-// Conversions between the host interface's records and <windows.h>'s, field by field: the two
-// families hold the same fields but nothing promises the same layout.
+// Conversions between the platform's records (win32_records.h) and <windows.h>'s, field by field:
+// the two families hold the same fields but nothing promises the same layout.
 #pragma once
 
 #include "platform/windows/windows_api.h"

@@ -1,10 +1,10 @@
-// The Windows headers for the Windows host, made to live beside the host interface.
+// The Windows headers for the Windows host, made to live beside the platform's Win32 names.
 //
-// <windows.h> spells as macros many names the host interface declares as its own constants (TRUE,
+// <windows.h> spells as macros many names win32_records.h declares as constants of its own (TRUE,
 // STD_INPUT_HANDLE, KEY_EVENT, ...), and renames GetEnvironmentStringsA. Those macros are dropped
-// here, so that after this header the bare names are the interface's (mirvane::platform) and the
+// here, so that after this header the bare names are the platform's (mirvane::platform) and the
 // Windows records and calls are reached through the global namespace (::COORD, ::SetConsoleMode).
-// The values are the same on both sides. A name added to the interface that <windows.h> also
+// The values are the same on both sides. A name added to win32_records.h that <windows.h> also
 // defines as a macro shows up as a compile error in this folder, and belongs in the list below.
 #pragma once
 
@@ -52,7 +52,8 @@
 #undef SCROLLLOCK_ON
 #undef CAPSLOCK_ON
 #undef ENHANCED_KEY
-// The ANSI call is ::GetEnvironmentStrings; the macro would rename the host's own member.
+// The ANSI call is ::GetEnvironmentStrings; the macro would rename the process services' own
+// member.
 #undef GetEnvironmentStringsA
 
-#include "platform/console_host.h"
+#include "platform/win32_records.h"

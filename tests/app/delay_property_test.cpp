@@ -11,7 +11,6 @@
 #include <sstream>
 #include <string>
 
-#include "platform/memory_host.h"
 #include "tests/app/program_run.h"
 
 namespace mirvane::app {
@@ -89,9 +88,9 @@ TEST(DelayProperty, PrintedDelaysMatchAnIndependentComputation) {
     Answers typed;
     for (auto& answer : typed) answer = RandomAnswer(random);
 
-    platform::MemoryHost host{80, 25};
-    platform::ScopedHost installed{host};
-    host.Type(RunKeys(units, typed));
+    test_support::MemoryHost host{80, 25};
+    test_support::ScopedHosts installed{host};
+    host.input.Type(RunKeys(units, typed));
     ASSERT_EQ(RunProgram(), 0u) << "set " << set;
 
     std::ostringstream answers;

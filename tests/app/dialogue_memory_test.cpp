@@ -5,8 +5,8 @@
 #include <new>
 #include <string>
 
-#include "platform/memory_host.h"
 #include "tests/app/program_run.h"
+#include "tests/support/memory_host.h"
 
 namespace {
 std::size_t failingSize = 0;  // 0: every allocation succeeds
@@ -31,7 +31,7 @@ namespace mirvane::app {
 namespace {
 
 using namespace mirvane::app::testing;
-using platform::MemoryHost;
+using test_support::MemoryHost;
 
 // 200 characters: the answer typed takes one allocation of 201 bytes, a text made from it (its
 // blanks, its copy) the next one of that size, which no other text of a run asks for.
@@ -59,8 +59,8 @@ TEST(DialogueWithoutMemory, ATextThatCannotBeMadeIsEmptyAndTheRunGoesOn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MemoryHost host{80, 25};
-    platform::ScopedHost installed{host};
-    host.Type(c.keys);
+    test_support::ScopedHosts installed{host};
+    host.input.Type(c.keys);
     failingSize = kLongTextAllocation;
     passesBeforeFailure = 1;  // the typed answer itself
     std::optional<platform::UINT> exitCode;
@@ -69,9 +69,9 @@ TEST(DialogueWithoutMemory, ATextThatCannotBeMadeIsEmptyAndTheRunGoesOn) {
     failingSize = 0;
     EXPECT_TRUE(failed) << "no allocation of the long text's size failed";
     EXPECT_EQ(exitCode, std::optional<platform::UINT>{0});
-    EXPECT_EQ(host.BeepCount(), c.beeps);
+    EXPECT_EQ(host.input.BeepCount(), c.beeps);
     EXPECT_EQ(PrintedValues(host), c.values);
-    EXPECT_EQ(host.RowTrimmed(kClosingRow), "   press any key to quit");
+    EXPECT_EQ(host.screen.RowTrimmed(kClosingRow), "   press any key to quit");
   }
 }
 

@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_records.h"
-#include "platform/memory_host.h"
 #include "tests/app/program_run.h"
+#include "tests/support/memory_host.h"
+#include "tests/support/records.h"
 
 namespace mirvane::app {
 namespace {
 
 using namespace mirvane::app::testing;
-using platform::MemoryHost;
+using test_support::MemoryHost;
 
 using Answers = std::array<std::string, 8>;
 using Values = std::array<std::string, 5>;
@@ -26,36 +26,36 @@ class Dialogue : public ::testing::Test {
  protected:
   // The console starts smaller; the dressing makes it 80 x 32.
   MemoryHost host{80, 25};
-  platform::ScopedHost installed{host};
+  test_support::ScopedHosts installed{host};
 
   std::ptrdiff_t Position(const std::string& call) const {
-    const auto& calls = host.Calls();
+    const auto& calls = host.log.Calls();
     return std::find(calls.begin(), calls.end(), call) - calls.begin();
   }
 };
 
 TEST_F(Dialogue, NormalRunLeavesTheReportOnItsPlannedRows) {
-  host.Type(RunKeys("M", kMetresExample));
+  host.input.Type(RunKeys("M", kMetresExample));
   ASSERT_EQ(RunProgram(), 0u);
-  EXPECT_FALSE(host.Starved());
-  ASSERT_EQ(host.Screen().Rows(), 32);
+  EXPECT_FALSE(host.input.Starved());
+  ASSERT_EQ(host.screen.Buffer().Rows(), 32);
   ExpectScreen(host, NormalScreen("M", kMetresExampleEchoes, kMetresExampleValues));
-  EXPECT_EQ(host.CursorRow(), 32);
-  EXPECT_EQ(host.CursorColumn(), 1);
-  EXPECT_EQ(host.Count("ScrollConsoleScreenBufferA"), 0);
-  EXPECT_EQ(host.BeepCount(), 0);
-  EXPECT_TRUE(host.MessageBoxes().empty());
+  EXPECT_EQ(host.screen.CursorRow(), 32);
+  EXPECT_EQ(host.screen.CursorColumn(), 1);
+  EXPECT_EQ(host.log.Count("ScrollConsoleScreenBufferA"), 0);
+  EXPECT_EQ(host.input.BeepCount(), 0);
+  EXPECT_TRUE(host.library.MessageBoxes().empty());
   // The program's texts are all given back.
-  EXPECT_EQ(host.LiveOleStrings(), 0);
+  EXPECT_EQ(host.library.LiveOleStrings(), 0);
   EXPECT_EQ(host.BadFrees(), 0);
 }
 
 TEST_F(Dialogue, TheKeyThatEndsTheWaitStaysQueued) {
-  host.Type(RunKeys("M", kMetresExample));
+  host.input.Type(RunKeys("M", kMetresExample));
   ASSERT_EQ(RunProgram(), 0u);
-  ASSERT_EQ(host.Input().Size(), 2u);  // the press and the release of the last key
+  ASSERT_EQ(host.input.Queued().Size(), 2u);  // the press and the release of the last key
   platform::INPUT_RECORD head{};
-  ASSERT_EQ(host.Input().Peek(&head, 1), 1u);
+  ASSERT_EQ(host.input.Queued().Peek(&head, 1), 1u);
   EXPECT_EQ(head.EventType, platform::KEY_EVENT);
   EXPECT_TRUE(head.Event.KeyEvent.bKeyDown);
   EXPECT_EQ(head.Event.KeyEvent.uChar.AsciiChar, 'q');
@@ -64,27 +64,30 @@ TEST_F(Dialogue, TheKeyThatEndsTheWaitStaysQueued) {
 TEST_F(Dialogue, WaitsForAKeyWithTheReportAlreadyShown) {
   std::string keys = RunKeys("M", kMetresExample);
   keys.pop_back();  // no key for the final wait yet
-  host.Type(keys);
+  host.input.Type(keys);
   bool reportShownWhileWaiting = false;
   host.OnStarve([&](MemoryHost& waiting) {
-    reportShownWhileWaiting = waiting.RowTrimmed(kClosingRow) == "   press any key to quit" &&
-                              PrintedValues(waiting) == kMetresExampleValues;
-    waiting.Queue(platform::KeyDown(0, platform::scan::kF1));  // an extended key ends it too
+    reportShownWhileWaiting =
+        waiting.screen.RowTrimmed(kClosingRow) == "   press any key to quit" &&
+        PrintedValues(waiting) == kMetresExampleValues;
+    // An extended key ends it too.
+    waiting.input.Queue(test_support::KeyDown(0, test_support::scan::kF1));
   });
   ASSERT_EQ(RunProgram(), 0u);
   EXPECT_TRUE(reportShownWhileWaiting);
-  EXPECT_FALSE(host.Starved());
-  EXPECT_EQ(host.Input().Size(), 1u);
+  EXPECT_FALSE(host.input.Starved());
+  EXPECT_EQ(host.input.Queued().Size(), 1u);
 }
 
 TEST_F(Dialogue, ModifierKeysAloneDoNotEndTheWait) {
   std::string keys = RunKeys("M", kMetresExample);
   keys.pop_back();
-  host.Type(keys);
-  host.Queue(platform::KeyDown(0, platform::scan::kLeftShift, platform::SHIFT_PRESSED));
-  host.Queue(platform::KeyUp(0, platform::scan::kLeftShift));
+  host.input.Type(keys);
+  host.input.Queue(
+      test_support::KeyDown(0, test_support::scan::kLeftShift, platform::SHIFT_PRESSED));
+  host.input.Queue(test_support::KeyUp(0, test_support::scan::kLeftShift));
   ASSERT_NE(RunProgram(), 0u);
-  EXPECT_TRUE(host.Starved());
+  EXPECT_TRUE(host.input.Starved());
 }
 
 // ---- Units question ---------------------------------------------------------------------------
@@ -99,11 +102,11 @@ TEST_F(Dialogue, AcceptsExactlyFAndMInEitherCase) {
       {"F", feet}, {"f", feet}, {"M", kMetresExampleValues}, {"m", kMetresExampleValues}};
   for (const auto& c : cases) {
     MemoryHost fresh{80, 25};
-    platform::ScopedHost use{fresh};
-    fresh.Type(RunKeys(c.answer, kMetresExample));
+    test_support::ScopedHosts use{fresh};
+    fresh.input.Type(RunKeys(c.answer, kMetresExample));
     ASSERT_EQ(RunProgram(), 0u) << c.answer;
-    EXPECT_EQ(fresh.BeepCount(), 0) << c.answer;
-    EXPECT_TRUE(fresh.MessageBoxes().empty()) << c.answer;
+    EXPECT_EQ(fresh.input.BeepCount(), 0) << c.answer;
+    EXPECT_TRUE(fresh.library.MessageBoxes().empty()) << c.answer;
     // The answer stays on screen as typed.
     ExpectScreen(fresh, NormalScreen(c.answer, kMetresExampleEchoes, c.values),
                  "answer " + c.answer + ", ");
@@ -115,19 +118,19 @@ TEST_F(Dialogue, RejectsEveryOtherAnswerWithBeepBoxAndAFreshStartScreen) {
                                   "\xC6"};
   for (const auto& answer : rejected) {
     MemoryHost fresh{80, 25};
-    platform::ScopedHost use{fresh};
-    fresh.Type(answer + "\r" + RunKeys("M", kMetresExample));
+    test_support::ScopedHosts use{fresh};
+    fresh.input.Type(answer + "\r" + RunKeys("M", kMetresExample));
     std::string rowWhileBoxUp;
     fresh.OnMessageBox([&](MemoryHost& shown, const MemoryHost::MessageBoxShown&) {
-      rowWhileBoxUp = shown.RowTrimmed(kQuestionRow);
+      rowWhileBoxUp = shown.screen.RowTrimmed(kQuestionRow);
     });
     ASSERT_EQ(RunProgram(), 0u) << "[" << answer << "]";
-    EXPECT_EQ(fresh.BeepCount(), 1) << "[" << answer << "]";
-    ASSERT_EQ(fresh.MessageBoxes().size(), 1u) << "[" << answer << "]";
-    EXPECT_EQ(fresh.MessageBoxes()[0].text, "You must respond either F or M  ");
-    EXPECT_EQ(fresh.MessageBoxes()[0].caption, "  ERROR");
+    EXPECT_EQ(fresh.input.BeepCount(), 1) << "[" << answer << "]";
+    ASSERT_EQ(fresh.library.MessageBoxes().size(), 1u) << "[" << answer << "]";
+    EXPECT_EQ(fresh.library.MessageBoxes()[0].text, "You must respond either F or M  ");
+    EXPECT_EQ(fresh.library.MessageBoxes()[0].caption, "  ERROR");
     // The box comes after the beep and while the rejected answer is still shown.
-    const auto& calls = fresh.Calls();
+    const auto& calls = fresh.log.Calls();
     const auto beep = std::find(calls.begin(), calls.end(), "MessageBeep(0)");
     const auto box = std::find_if(calls.begin(), calls.end(), [](const std::string& call) {
       return call.rfind("ConsoleMessageBox(", 0) == 0;
@@ -150,18 +153,19 @@ TEST_F(Dialogue, RejectsEveryOtherAnswerWithBeepBoxAndAFreshStartScreen) {
 }
 
 TEST_F(Dialogue, AsksAgainAsOftenAsNeeded) {
-  host.Type("x\r\rfeet\r" + RunKeys("m", kMetresExample));
+  host.input.Type("x\r\rfeet\r" + RunKeys("m", kMetresExample));
   ASSERT_EQ(RunProgram(), 0u);
-  EXPECT_EQ(host.BeepCount(), 3);
-  EXPECT_EQ(host.MessageBoxes().size(), 3u);
-  EXPECT_EQ(host.CallsNamed("FillConsoleOutputCharacterA").size(), 5u);  // first clear + 4 screens
+  EXPECT_EQ(host.input.BeepCount(), 3);
+  EXPECT_EQ(host.library.MessageBoxes().size(), 3u);
+  // The first clear and four screens.
+  EXPECT_EQ(host.log.CallsNamed("FillConsoleOutputCharacterA").size(), 5u);
   ExpectScreen(host, NormalScreen("m", kMetresExampleEchoes, kMetresExampleValues));
 }
 
 TEST_F(Dialogue, KeysTypedWhileTheBoxIsUpAreKept) {
-  host.Type("x\r");
+  host.input.Type("x\r");
   host.OnMessageBox([](MemoryHost& shown, const MemoryHost::MessageBoxShown&) {
-    shown.Type(RunKeys("M", kMetresExample));
+    shown.input.Type(RunKeys("M", kMetresExample));
   });
   ASSERT_EQ(RunProgram(), 0u);
   ExpectScreen(host, NormalScreen("M", kMetresExampleEchoes, kMetresExampleValues));
@@ -202,8 +206,8 @@ TEST_F(Dialogue, EmptyAnswersTakeTheirDefaultsAndShowThem) {
   };
   for (const auto& c : cases) {
     MemoryHost fresh{80, 25};
-    platform::ScopedHost use{fresh};
-    fresh.Type(RunKeys("M", c.typed));
+    test_support::ScopedHosts use{fresh};
+    fresh.input.Type(RunKeys("M", c.typed));
     ASSERT_EQ(RunProgram(), 0u) << c.name;
     ExpectScreen(fresh, NormalScreen("M", c.echoes, c.values), c.name + ": ");
   }
@@ -245,15 +249,15 @@ TEST_F(Dialogue, ComputesTheDelaysFromTheAnswers) {
   };
   for (const auto& c : cases) {
     MemoryHost fresh{80, 25};
-    platform::ScopedHost use{fresh};
-    fresh.Type(RunKeys(c.units, c.typed));
+    test_support::ScopedHosts use{fresh};
+    fresh.input.Type(RunKeys(c.units, c.typed));
     ASSERT_EQ(RunProgram(), 0u) << c.name;
     EXPECT_EQ(PrintedValues(fresh), c.values) << c.name;
   }
 }
 
 TEST_F(Dialogue, AHugeDelayPrintsInFullWithoutExponent) {
-  host.Type(RunKeys("M", {"1e30", "", "", "", "", "", "", ""}));
+  host.input.Type(RunKeys("M", {"1e30", "", "", "", "", "", "", ""}));
   ASSERT_EQ(RunProgram(), 0u);
   const Values values = PrintedValues(host);
   EXPECT_EQ(values[0], "0.00");
@@ -268,7 +272,7 @@ TEST_F(Dialogue, AHugeDelayPrintsInFullWithoutExponent) {
 TEST_F(Dialogue, ALongAnswerWrapsAndTheNextAnswerKeepsItsPlannedRow) {
   // 30 characters from column 54 of an 80-column row: 27 on the row, 3 wrapped onto the next.
   const std::string longLeft = "000000000000000000000000000003";
-  host.Type(RunKeys("M", {longLeft, "3", "", "2", "", "", "", ""}));
+  host.input.Type(RunKeys("M", {longLeft, "3", "", "2", "", "", "", ""}));
   ASSERT_EQ(RunProgram(), 0u);
 
   ExpectedScreen screen = NormalScreen("M", kMetresExampleEchoes, kMetresExampleValues);
@@ -285,30 +289,30 @@ TEST_F(Dialogue, ALongAnswerWrapsAndTheNextAnswerKeepsItsPlannedRow) {
 
 TEST_F(Dialogue, TypedAheadKeysCarryOverFromLineToLine) {
   // Everything is queued before the program starts, a rejected answer included.
-  host.Type("no\r" + RunKeys("M", kMetresExample));
-  const std::size_t queued = host.Input().Size();
+  host.input.Type("no\r" + RunKeys("M", kMetresExample));
+  const std::size_t queued = host.input.Queued().Size();
   ASSERT_EQ(RunProgram(), 0u);
-  EXPECT_LT(host.Input().Size(), queued);
+  EXPECT_LT(host.input.Queued().Size(), queued);
   ExpectScreen(host, NormalScreen("M", kMetresExampleEchoes, kMetresExampleValues));
 }
 
 TEST_F(Dialogue, EditingKeysWorkInTheAnswers) {
   // Backspace corrects the units answer and a distance; arrows and Tab change nothing.
-  host.Type("x\bM\r");
-  host.Queue(platform::KeyDown(0, platform::scan::kLeft));
-  host.Type("39\b\r3\t\r\r2\r\r\r\r\rq");
+  host.input.Type("x\bM\r");
+  host.input.Queue(test_support::KeyDown(0, test_support::scan::kLeft));
+  host.input.Type("39\b\r3\t\r\r2\r\r\r\r\rq");
   ASSERT_EQ(RunProgram(), 0u);
-  EXPECT_EQ(host.BeepCount(), 0);
+  EXPECT_EQ(host.input.BeepCount(), 0);
   ExpectScreen(host, NormalScreen("M", kMetresExampleEchoes, kMetresExampleValues));
 }
 
 TEST_F(Dialogue, ScreenColoursAndCursorAfterTheDialogue) {
-  host.Type(RunKeys("M", kMetresExample));
+  host.input.Type(RunKeys("M", kMetresExample));
   ASSERT_EQ(RunProgram(), 0u);
   // The cursor is left hidden, as the dialogue set it.
-  EXPECT_FALSE(host.Screen().CursorInfo().bVisible);
+  EXPECT_FALSE(host.screen.Buffer().CursorInfo().bVisible);
   // Later text would be dark grey on white: the last colour set.
-  EXPECT_EQ(host.Screen().DefaultAttribute(), kPromptColour);
+  EXPECT_EQ(host.screen.Buffer().DefaultAttribute(), kPromptColour);
 }
 
 }  // namespace

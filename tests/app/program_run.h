@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/dialogue.h"
-#include "platform/memory_host.h"
 #include "runtime/runtime.h"
+#include "tests/support/memory_host.h"
 
 namespace mirvane::app::testing {
 
@@ -55,7 +55,7 @@ inline std::string RunKeys(const std::string& units, const std::array<std::strin
 inline std::optional<platform::UINT> RunProgram() {
   try {
     runtime::RunProcess(WINMAIN);
-  } catch (const platform::ProcessExit& exit) {
+  } catch (const test_support::ProcessExit& exit) {
     return exit.code;
   }
   return std::nullopt;
@@ -72,10 +72,10 @@ struct Placed {
 // a blank in the answer colour.
 using ExpectedScreen = std::map<int, std::vector<Placed>>;
 
-inline void ExpectScreen(const platform::MemoryHost& host, const ExpectedScreen& expected,
+inline void ExpectScreen(const test_support::MemoryHost& host, const ExpectedScreen& expected,
                          const std::string& context = "") {
-  const int columns = host.Screen().Columns();
-  for (int row = 1; row <= host.Screen().Rows(); ++row) {
+  const int columns = host.screen.Buffer().Columns();
+  for (int row = 1; row <= host.screen.Buffer().Rows(); ++row) {
     std::string text(static_cast<std::size_t>(columns), ' ');
     std::vector<platform::WORD> attributes(static_cast<std::size_t>(columns), kAnswerColour);
     if (const auto found = expected.find(row); found != expected.end()) {
@@ -87,8 +87,8 @@ inline void ExpectScreen(const platform::MemoryHost& host, const ExpectedScreen&
         }
       }
     }
-    EXPECT_EQ(host.Row(row), text) << context << "row " << row;
-    const std::vector<platform::WORD> actual = host.RowAttributes(row);
+    EXPECT_EQ(host.screen.Row(row), text) << context << "row " << row;
+    const std::vector<platform::WORD> actual = host.screen.RowAttributes(row);
     for (std::size_t column = 0; column < attributes.size(); ++column) {
       if (actual[column] != attributes[column]) {
         ADD_FAILURE() << context << "row " << row << ", column " << column + 1 << ": attribute 0x"
@@ -124,10 +124,10 @@ inline ExpectedScreen NormalScreen(const std::string& unitsEcho,
 }
 
 // The five values as printed, " ms" taken off.
-inline std::array<std::string, 5> PrintedValues(const platform::MemoryHost& host) {
+inline std::array<std::string, 5> PrintedValues(const test_support::MemoryHost& host) {
   std::array<std::string, 5> values;
   for (std::size_t i = 0; i < 5; ++i) {
-    std::string row = host.RowTrimmed(kReportRow + static_cast<int>(i));
+    std::string row = host.screen.RowTrimmed(kReportRow + static_cast<int>(i));
     row = row.size() >= kValueColumn ? row.substr(kValueColumn - 1) : "";
     if (row.size() >= 3 && row.compare(row.size() - 3, 3, " ms") == 0) row.resize(row.size() - 3);
     values[i] = row;

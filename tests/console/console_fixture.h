@@ -8,22 +8,23 @@
 #include <vector>
 
 #include "console/console.h"
-#include "platform/memory_host.h"
+#include "tests/support/memory_host.h"
 
 namespace mirvane::console {
 
-using platform::MemoryHost;
+using test_support::MemoryHandles;
+using test_support::MemoryHost;
 using Calls = std::vector<std::string>;
 
 struct TestConsole {
   MemoryHost host;
-  platform::ScopedHost installed{host};
+  test_support::ScopedHosts installed{host};
 
   TestConsole(int columns, int rows) : host(columns, rows) {
-    ReadStartupCursorShape(MemoryHost::kStandardOutput, MemoryHost::kStandardOutput);
-    ResetScreenState(MemoryHost::kStandardOutput);
-    ResetKeyboardState(MemoryHost::kConsoleInput);
-    host.ClearCalls();
+    ReadStartupCursorShape(MemoryHandles::kStandardOutput, MemoryHandles::kStandardOutput);
+    ResetScreenState(MemoryHandles::kStandardOutput);
+    ResetKeyboardState(MemoryHandles::kConsoleInput);
+    host.log.Clear();
   }
 
   // Puts the rows' bytes on the screen as they stand, without a logged call.
@@ -36,21 +37,22 @@ struct TestConsole {
       }
       const auto y = static_cast<platform::SHORT>(row);
       platform::SMALL_RECT region{0, y, static_cast<platform::SHORT>(cells.size() - 1), y};
-      host.Screen().WriteOutput(cells.data(), {static_cast<platform::SHORT>(cells.size()), 1},
+      host.screen.Buffer().WriteOutput(cells.data(),
+                                       {static_cast<platform::SHORT>(cells.size()), 1},
                                 {0, 0}, &region);
     }
   }
 
   void ExpectRows(const std::vector<std::string>& rows) const {
-    ASSERT_EQ(static_cast<int>(rows.size()), host.Screen().Rows());
+    ASSERT_EQ(static_cast<int>(rows.size()), host.screen.Buffer().Rows());
     for (std::size_t row = 0; row < rows.size(); ++row) {
-      EXPECT_EQ(host.Row(static_cast<int>(row) + 1), rows[row]) << "row " << row + 1;
+      EXPECT_EQ(host.screen.Row(static_cast<int>(row) + 1), rows[row]) << "row " << row + 1;
     }
   }
 
   void ExpectCursor(int row, int column) const {
-    EXPECT_EQ(host.CursorRow(), row) << "cursor row";
-    EXPECT_EQ(host.CursorColumn(), column) << "cursor column";
+    EXPECT_EQ(host.screen.CursorRow(), row) << "cursor row";
+    EXPECT_EQ(host.screen.CursorColumn(), column) << "cursor column";
   }
 };
 

@@ -2,12 +2,14 @@
 #include <vector>
 
 #include "console_fixture.h"
-#include "platform/key_records.h"
+#include "platform/terminal/us_keyboard.h"
+#include "tests/support/records.h"
 
 namespace mirvane::console {
 namespace {
 
-using namespace platform;  // the record factories and flags
+using namespace test_support;  // the record factories and the Win32 names
+using platform::terminal::UsCharacterOf;  // the host's US layout, which the keyboard's agrees with
 
 struct PeekCase {
   const char* name;
@@ -50,12 +52,12 @@ TEST(PeekKey, DropsWhatIsNoKeyPressAndTranslatesTheHeadWithoutRemovingIt) {
   for (const PeekCase& c : cases) {
     SCOPED_TRACE(c.name);
     TestConsole console(8, 4);
-    for (const INPUT_RECORD& record : c.records) console.host.Queue(record);
+    for (const INPUT_RECORD& record : c.records) console.host.input.Queue(record);
     const KeyPress key = PeekKey();
     EXPECT_EQ(key.length, c.expected.length);
     EXPECT_EQ(key.character, c.expected.character);
-    EXPECT_EQ(console.host.Input().Size(), c.left);
-    EXPECT_EQ(console.host.Count("Sleep"), 0);  // drops are drained without pausing
+    EXPECT_EQ(console.host.input.Queued().Size(), c.left);
+    EXPECT_EQ(console.host.log.Count("Sleep"), 0);  // drops are drained without pausing
   }
 }
 
@@ -67,7 +69,7 @@ TEST(PeekKey, AltWithALetterKeyIsAnExtendedKey) {
     for (const WORD scanCode : letters) {
       SCOPED_TRACE("letter scan " + std::to_string(scanCode) + " alt " + std::to_string(alt));
       TestConsole console(8, 4);
-      console.host.Queue(KeyDown('e', scanCode, alt));
+      console.host.input.Queue(KeyDown('e', scanCode, alt));
       const KeyPress key = PeekKey();
       EXPECT_EQ(key.length, 2);
       EXPECT_EQ(key.character, 0);
@@ -75,7 +77,7 @@ TEST(PeekKey, AltWithALetterKeyIsAnExtendedKey) {
     for (const WORD scanCode : others) {
       SCOPED_TRACE("other scan " + std::to_string(scanCode) + " alt " + std::to_string(alt));
       TestConsole console(8, 4);
-      console.host.Queue(KeyDown('#', scanCode, alt));
+      console.host.input.Queue(KeyDown('#', scanCode, alt));
       const KeyPress key = PeekKey();
       EXPECT_EQ(key.length, 1);
       EXPECT_EQ(key.character, '#');
@@ -91,17 +93,17 @@ TEST(PeekKey, KeysWithoutACharacterAreExtendedUnlessTheyAreModifiers) {
   for (const WORD scanCode : extended) {
     SCOPED_TRACE("scan " + std::to_string(scanCode));
     TestConsole console(8, 4);
-    console.host.Queue(KeyDown(0, scanCode));
+    console.host.input.Queue(KeyDown(0, scanCode));
     const KeyPress key = PeekKey();
     EXPECT_EQ(key.length, 2);
     EXPECT_EQ(key.character, 0);
-    EXPECT_EQ(console.host.Input().Size(), 1u);
+    EXPECT_EQ(console.host.input.Queued().Size(), 1u);
   }
 }
 
 KeyPress PeekOne(const INPUT_RECORD& record) {
   TestConsole console(8, 4);
-  console.host.Queue(record);
+  console.host.input.Queue(record);
   return PeekKey();
 }
 
@@ -149,14 +151,14 @@ TEST(PeekKey, CapsLockLeavesLettersAndOtherKeysToTheConsole) {
 
 TEST(ReadKeyChar, SleepsBeforeEveryLookAndSkipsExtendedKeysAndBareEsc) {
   TestConsole console(8, 4);
-  console.host.Queue(KeyDown(0, scan::kLeft, ENHANCED_KEY));
-  console.host.Queue(KeyDown(0, scan::kEscape));
-  console.host.Queue(KeyDown('e', 0x12, LEFT_ALT_PRESSED));
-  console.host.Queue(KeyDown('x', 0x2D));
-  console.host.Queue(KeyDown('y', 0x15));
+  console.host.input.Queue(KeyDown(0, scan::kLeft, ENHANCED_KEY));
+  console.host.input.Queue(KeyDown(0, scan::kEscape));
+  console.host.input.Queue(KeyDown('e', 0x12, LEFT_ALT_PRESSED));
+  console.host.input.Queue(KeyDown('x', 0x2D));
+  console.host.input.Queue(KeyDown('y', 0x15));
   EXPECT_EQ(ReadKeyChar(), 'x');
-  EXPECT_EQ(console.host.Input().Size(), 1u);
-  EXPECT_EQ(console.host.Calls(),
+  EXPECT_EQ(console.host.input.Queued().Size(), 1u);
+  EXPECT_EQ(console.host.log.Calls(),
             (Calls{"Sleep(1)", "PeekConsoleInputA(conin,1)", "ReadConsoleInputA(conin,1)",
                    "Sleep(1)", "PeekConsoleInputA(conin,1)", "ReadConsoleInputA(conin,1)",
                    "Sleep(1)", "PeekConsoleInputA(conin,1)", "ReadConsoleInputA(conin,1)",
@@ -165,17 +167,18 @@ TEST(ReadKeyChar, SleepsBeforeEveryLookAndSkipsExtendedKeysAndBareEsc) {
 
 TEST(ReadKeyChar, TypedAheadKeysAreTakenOnePerSleep) {
   TestConsole console(8, 4);
-  console.host.Type("abc");
+  console.host.input.Type("abc");
   EXPECT_EQ(ReadKeyChar(), 'a');
   EXPECT_EQ(ReadKeyChar(), 'b');
   EXPECT_EQ(ReadKeyChar(), 'c');
-  EXPECT_EQ(console.host.SleepCount(), 3);
+  EXPECT_EQ(console.host.input.SleepCount(), 3);
 }
 
 TEST(ReadKeyChar, ReadsFromTheConsoleInputHandle) {
   TestConsole console(8, 4);
-  console.host.SetConsole(MemoryHost::kStandardInput, false);  // standard input redirected
-  console.host.Type("q");
+  // Standard input redirected.
+  console.host.handles.SetConsole(MemoryHandles::kStandardInput, false);
+  console.host.input.Type("q");
   EXPECT_EQ(ReadKeyChar(), 'q');
 }
 
@@ -197,42 +200,42 @@ TEST(WaitKey, ReturnsOnAKeyPressAndLeavesItQueued) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TestConsole console(8, 4);
-    for (const INPUT_RECORD& record : c.records) console.host.Queue(record);
+    for (const INPUT_RECORD& record : c.records) console.host.input.Queue(record);
     EXPECT_EQ(WaitKey(), -1);
-    ASSERT_EQ(console.host.Input().Size(), 1u);
+    ASSERT_EQ(console.host.input.Queued().Size(), 1u);
     INPUT_RECORD head;
-    console.host.Input().Peek(&head, 1);
+    console.host.input.Queued().Peek(&head, 1);
     EXPECT_EQ(head.Event.KeyEvent.wVirtualScanCode, c.records.back().Event.KeyEvent.wVirtualScanCode);
-    EXPECT_EQ(console.host.Count("Sleep"), 0);  // looks before sleeping
+    EXPECT_EQ(console.host.log.Count("Sleep"), 0);  // looks before sleeping
   }
 }
 
 TEST(WaitKey, WaitsThroughModifiersReleasesAndFocusForALaterKey) {
   TestConsole console(8, 4);
-  console.host.Queue(KeyDown(0, scan::kAlt, LEFT_ALT_PRESSED));
-  console.host.Queue(KeyUp(0, scan::kAlt));
-  console.host.Queue(KeyDown(0, scan::kCapsLock, CAPSLOCK_ON));
-  console.host.Queue(FocusRecord(true));
-  console.host.OnStarve([](MemoryHost& host) { host.Type("k"); });
+  console.host.input.Queue(KeyDown(0, scan::kAlt, LEFT_ALT_PRESSED));
+  console.host.input.Queue(KeyUp(0, scan::kAlt));
+  console.host.input.Queue(KeyDown(0, scan::kCapsLock, CAPSLOCK_ON));
+  console.host.input.Queue(FocusRecord(true));
+  console.host.OnStarve([](MemoryHost& host) { host.input.Type("k"); });
   EXPECT_EQ(WaitKey(), -1);
-  EXPECT_EQ(console.host.SleepCount(), 1);
-  EXPECT_EQ(console.host.Input().Size(), 2u);  // the press of k and its release
+  EXPECT_EQ(console.host.input.SleepCount(), 1);
+  EXPECT_EQ(console.host.input.Queued().Size(), 2u);  // the press of k and its release
 }
 
 TEST(WaitKey, NeverEndsOnModifiersAlone) {
   TestConsole console(8, 4);
-  console.host.Queue(KeyDown(0, scan::kCtrl, LEFT_CTRL_PRESSED));
-  console.host.Queue(KeyDown(0, scan::kRightShift, SHIFT_PRESSED));
-  console.host.Queue(KeyDown(0, scan::kNumLock));
-  EXPECT_THROW(WaitKey(), platform::ProcessExit);
-  EXPECT_TRUE(console.host.Starved());
-  EXPECT_TRUE(console.host.Input().Empty());
+  console.host.input.Queue(KeyDown(0, scan::kCtrl, LEFT_CTRL_PRESSED));
+  console.host.input.Queue(KeyDown(0, scan::kRightShift, SHIFT_PRESSED));
+  console.host.input.Queue(KeyDown(0, scan::kNumLock));
+  EXPECT_THROW(WaitKey(), test_support::ProcessExit);
+  EXPECT_TRUE(console.host.input.Starved());
+  EXPECT_TRUE(console.host.input.Queued().Empty());
 }
 
 TEST(Beep, QueuesTheDefaultSound) {
   TestConsole console(8, 4);
   Beep();
-  EXPECT_EQ(console.host.Calls(), (Calls{"MessageBeep(0)"}));
+  EXPECT_EQ(console.host.log.Calls(), (Calls{"MessageBeep(0)"}));
 }
 
 }  // namespace

@@ -24,18 +24,18 @@ namespace {
 TEST(ReadLine, WithoutMemoryForTheAnswerReturnsEmptyTextAndKeepsTheEcho) {
   TestConsole console(80, 4);
   const std::string typed(77, 'q');  // the answer needs 78 bytes, a size nothing else asks for
-  console.host.Type(typed + "\r");
+  console.host.input.Type(typed + "\r");
   failingSize = typed.size() + 1;
   const std::string line = ReadLine();
   failingSize = 0;
   EXPECT_EQ(line, "");
-  EXPECT_EQ(console.host.RowTrimmed(1), typed);
+  EXPECT_EQ(console.host.screen.RowTrimmed(1), typed);
   console.ExpectCursor(2, 1);
 }
 
 TEST(ReadLine, WithMemoryReturnsTheAnswer) {
   TestConsole console(80, 4);
-  console.host.Type(std::string(77, 'q') + "\r");
+  console.host.input.Type(std::string(77, 'q') + "\r");
   EXPECT_EQ(ReadLine(), std::string(77, 'q'));
 }
 

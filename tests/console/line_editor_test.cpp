@@ -2,12 +2,12 @@
 #include <vector>
 
 #include "console_fixture.h"
-#include "platform/key_records.h"
+#include "tests/support/records.h"
 
 namespace mirvane::console {
 namespace {
 
-using namespace platform;  // the record factories and flags
+using namespace test_support;  // the record factories and the Win32 names
 
 struct TypedCase {
   const char* name;
@@ -30,23 +30,23 @@ TEST(ReadLine, ReturnsExactlyTheBytesTyped) {
   for (const TypedCase& c : cases) {
     SCOPED_TRACE(c.name);
     TestConsole console(12, 4);
-    console.host.Type(c.typed);
+    console.host.input.Type(c.typed);
     EXPECT_EQ(ReadLine(), c.result);
-    EXPECT_EQ(console.host.Row(1), c.row1);
+    EXPECT_EQ(console.host.screen.Row(1), c.row1);
     console.ExpectCursor(2, 1);
-    EXPECT_EQ(console.host.BeepCount(), 0);
+    EXPECT_EQ(console.host.input.BeepCount(), 0);
   }
 }
 
 TEST(ReadLine, BackspaceOnAnEmptyLineWritesNothing) {
   TestConsole console(12, 4);
   Locate(2, 5);
-  console.host.Type("\b\b");
+  console.host.input.Type("\b\b");
   console.host.OnStarve([](MemoryHost& host) {
-    EXPECT_EQ(host.Count("WriteConsoleOutputA"), 0);
-    EXPECT_EQ(host.CursorRow(), 2);
-    EXPECT_EQ(host.CursorColumn(), 5);
-    host.Type("\r");
+    EXPECT_EQ(host.log.Count("WriteConsoleOutputA"), 0);
+    EXPECT_EQ(host.screen.CursorRow(), 2);
+    EXPECT_EQ(host.screen.CursorColumn(), 5);
+    host.input.Type("\r");
   });
   EXPECT_EQ(ReadLine(), "");
 }
@@ -54,20 +54,20 @@ TEST(ReadLine, BackspaceOnAnEmptyLineWritesNothing) {
 TEST(ReadLine, BackspaceLeavesTheCursorOnTheBlankedCell) {
   TestConsole console(12, 4);
   console.Draw({"............"});
-  console.host.Type("ab\b");
+  console.host.input.Type("ab\b");
   console.host.OnStarve([&](MemoryHost& host) {
-    EXPECT_EQ(host.Row(1), "a ..........");
-    EXPECT_EQ(host.CursorColumn(), 2);
-    host.Type("\r");
+    EXPECT_EQ(host.screen.Row(1), "a ..........");
+    EXPECT_EQ(host.screen.CursorColumn(), 2);
+    host.input.Type("\r");
   });
   EXPECT_EQ(ReadLine(), "a");
 }
 
 TEST(ReadLine, KeysCarrying8Or13EditWhateverKeyTheyCameFrom) {
   TestConsole console(12, 4);
-  console.host.Type("ab");
-  console.host.Queue(KeyDown(8, 0x23, LEFT_CTRL_PRESSED));   // Ctrl+H
-  console.host.Queue(KeyDown(13, 0x32, LEFT_CTRL_PRESSED));  // Ctrl+M
+  console.host.input.Type("ab");
+  console.host.input.Queue(KeyDown(8, 0x23, LEFT_CTRL_PRESSED));   // Ctrl+H
+  console.host.input.Queue(KeyDown(13, 0x32, LEFT_CTRL_PRESSED));  // Ctrl+M
   EXPECT_EQ(ReadLine(), "a");
 }
 
@@ -76,40 +76,40 @@ TEST(ReadLine, IgnoresExtendedKeysAltLettersAndModifiers) {
   for (WORD key : {scan::kLeft, scan::kRight, scan::kUp, scan::kDown, scan::kHome, scan::kEnd,
                    scan::kInsert, scan::kDelete, scan::kPageUp, scan::kPageDown, scan::kF1,
                    scan::kF12, scan::kLeftShift, scan::kCtrl}) {
-    console.host.PressKey(0, key, ENHANCED_KEY);
+    console.host.input.PressKey(0, key, ENHANCED_KEY);
   }
-  console.host.PressKey('f', 0x21, LEFT_ALT_PRESSED);
-  console.host.PressKey('e', 0x12, RIGHT_ALT_PRESSED | LEFT_CTRL_PRESSED);  // AltGr+E
-  console.host.PressKey('@', 0x03, RIGHT_ALT_PRESSED | LEFT_CTRL_PRESSED);  // AltGr+2
-  console.host.PressKey('2', 0x03, LEFT_ALT_PRESSED);
-  console.host.Type("\r");
+  console.host.input.PressKey('f', 0x21, LEFT_ALT_PRESSED);
+  console.host.input.PressKey('e', 0x12, RIGHT_ALT_PRESSED | LEFT_CTRL_PRESSED);  // AltGr+E
+  console.host.input.PressKey('@', 0x03, RIGHT_ALT_PRESSED | LEFT_CTRL_PRESSED);  // AltGr+2
+  console.host.input.PressKey('2', 0x03, LEFT_ALT_PRESSED);
+  console.host.input.Type("\r");
   EXPECT_EQ(ReadLine(), "@2");
 }
 
 TEST(ReadLine, CapsLockKeepsDigitsAsDigits) {
   TestConsole console(12, 4);
-  console.host.PressKey('!', 0x02, CAPSLOCK_ON);                 // console reports Shift inverted
-  console.host.PressKey('1', 0x02, CAPSLOCK_ON | SHIFT_PRESSED);
-  console.host.PressKey('M', 0x32, CAPSLOCK_ON);
-  console.host.PressKey(0, scan::kEscape, CAPSLOCK_ON);           // 27: ignored
-  console.host.Type("\r");
+  console.host.input.PressKey('!', 0x02, CAPSLOCK_ON);  // console reports Shift inverted
+  console.host.input.PressKey('1', 0x02, CAPSLOCK_ON | SHIFT_PRESSED);
+  console.host.input.PressKey('M', 0x32, CAPSLOCK_ON);
+  console.host.input.PressKey(0, scan::kEscape, CAPSLOCK_ON);  // 27: ignored
+  console.host.input.Type("\r");
   EXPECT_EQ(ReadLine(), "1!M");
 }
 
 TEST(ReadLine, ARepeatCountYieldsOneCharacter) {
   TestConsole console(12, 4);
-  console.host.Queue(KeyDown('r', 0x13, 0, 12));
-  console.host.Type("\r");
+  console.host.input.Queue(KeyDown('r', 0x13, 0, 12));
+  console.host.input.Type("\r");
   EXPECT_EQ(ReadLine(), "r");
 }
 
 TEST(ReadLine, TypedAheadLinesGoToOneReadLineEach) {
   TestConsole console(12, 4);
-  console.host.Type("one\rtwo\rrest");
+  console.host.input.Type("one\rtwo\rrest");
   EXPECT_EQ(ReadLine(), "one");
   EXPECT_EQ(ReadLine(), "two");
   // Left queued: the release of the second Enter, then "rest" pressed and released.
-  EXPECT_EQ(console.host.Input().Size(), 9u);
+  EXPECT_EQ(console.host.input.Queued().Size(), 9u);
   console.ExpectRows({"one         ", "two         ", "            ", "            "});
 }
 
@@ -117,17 +117,17 @@ TEST(ReadLine, NeverClearsItsField) {
   TestConsole console(12, 4);
   console.Draw({"XXXXXXXXXXXX"});
   Locate(1, 3);
-  console.host.Type("ab\r");
+  console.host.input.Type("ab\r");
   EXPECT_EQ(ReadLine(), "ab");
-  EXPECT_EQ(console.host.Row(1), "XXabXXXXXXXX");
+  EXPECT_EQ(console.host.screen.Row(1), "XXabXXXXXXXX");
 }
 
 TEST(ReadLine, EchoesInTheCurrentColours) {
   TestConsole console(4, 2);
   SetColor(0, 15, 0);
-  console.host.Type("ab\r");
+  console.host.input.Type("ab\r");
   ReadLine();
-  EXPECT_EQ(console.host.RowAttributes(1), (std::vector<WORD>{0xF0, 0xF0, 0x07, 0x07}));
+  EXPECT_EQ(console.host.screen.RowAttributes(1), (std::vector<WORD>{0xF0, 0xF0, 0x07, 0x07}));
 }
 
 struct EditCase {
@@ -160,24 +160,24 @@ TEST(ReadLine, BackspaceUndoesTheEchosWrap) {
     TestConsole console(8, 4);
     console.Draw({"11111111", "22222222", "33333333", "44444444"});
     Locate(c.row, c.column);
-    console.host.Type(c.typed);
+    console.host.input.Type(c.typed);
     console.host.OnStarve([&](MemoryHost& host) {
       for (std::size_t row = 0; row < c.rows.size(); ++row) {
-        EXPECT_EQ(host.Row(static_cast<int>(row) + 1), c.rows[row]) << "row " << row + 1;
+        EXPECT_EQ(host.screen.Row(static_cast<int>(row) + 1), c.rows[row]) << "row " << row + 1;
       }
-      EXPECT_EQ(host.CursorRow(), c.cursorRow);
-      EXPECT_EQ(host.CursorColumn(), c.cursorColumn);
-      host.Type("\r");
+      EXPECT_EQ(host.screen.CursorRow(), c.cursorRow);
+      EXPECT_EQ(host.screen.CursorColumn(), c.cursorColumn);
+      host.input.Type("\r");
     });
     ReadLine();
-    EXPECT_TRUE(console.host.CallsNamed("ExitProcess").empty());
+    EXPECT_TRUE(console.host.log.CallsNamed("ExitProcess").empty());
   }
 }
 
 TEST(ReadLine, EnterAfterTheLastColumnLeavesABlankRow) {
   TestConsole console(8, 4);
   Locate(1, 5);
-  console.host.Type("abcd\r");
+  console.host.input.Type("abcd\r");
   EXPECT_EQ(ReadLine(), "abcd");
   console.ExpectCursor(3, 1);
 }
@@ -186,7 +186,7 @@ TEST(ReadLine, EnterOnTheLastRowScrolls) {
   TestConsole console(8, 3);
   console.Draw({"11111111", "22222222", "33333333"});
   Locate(3, 1);
-  console.host.Type("ab\r");
+  console.host.input.Type("ab\r");
   EXPECT_EQ(ReadLine(), "ab");
   console.ExpectRows({"22222222", "ab333333", "        "});
   console.ExpectCursor(3, 1);
@@ -196,16 +196,16 @@ TEST(ReadLine, EnterOnTheLastRowScrolls) {
 // and once more: the line loses its last character and the screen stays as it is.
 TEST(ReadLine, BackspaceAtTheTopLeftWithCharactersStillCounted) {
   TestConsole console(8, 2);
-  console.host.Type("ABCDEFGHIJKLMNOPQ");  // the Q scrolls A to H off the top
-  console.host.Type(std::string(9, '\b'));  // back to row 1, column 1: A to H are left
+  console.host.input.Type("ABCDEFGHIJKLMNOPQ");  // the Q scrolls A to H off the top
+  console.host.input.Type(std::string(9, '\b'));  // back to row 1, column 1: A to H are left
   console.host.OnStarve([](MemoryHost& host) {
-    EXPECT_EQ(host.Row(1), "        ");
-    EXPECT_EQ(host.CursorRow(), 1);
-    EXPECT_EQ(host.CursorColumn(), 1);
-    host.Type("\bz\r");  // H goes, z takes its place
+    EXPECT_EQ(host.screen.Row(1), "        ");
+    EXPECT_EQ(host.screen.CursorRow(), 1);
+    EXPECT_EQ(host.screen.CursorColumn(), 1);
+    host.input.Type("\bz\r");  // H goes, z takes its place
   });
   EXPECT_EQ(ReadLine(), "ABCDEFGz");
-  EXPECT_EQ(console.host.Row(1), "z       ");
+  EXPECT_EQ(console.host.screen.Row(1), "z       ");
 }
 
 TEST(ReadLine, HoldsAtMostTenThousandCharacters) {
@@ -221,7 +221,7 @@ TEST(ReadLine, HoldsAtMostTenThousandCharacters) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TestConsole console(100, 120);
-    console.host.Type(std::string(9999, 'a') + "b" + c.tail + "\r");
+    console.host.input.Type(std::string(9999, 'a') + "b" + c.tail + "\r");
     const std::string line = ReadLine();
     ASSERT_EQ(line.size(), 10000u);
     EXPECT_EQ(line.back(), c.last);
@@ -231,12 +231,12 @@ TEST(ReadLine, HoldsAtMostTenThousandCharacters) {
 
 TEST(ReadLine, RefusedCharactersAreNotEchoed) {
   TestConsole console(100, 120);
-  console.host.Type(std::string(10000, 'a') + "xyz");
+  console.host.input.Type(std::string(10000, 'a') + "xyz");
   console.host.OnStarve([](MemoryHost& host) {
-    EXPECT_EQ(host.Count("WriteConsoleOutputA"), 10000);
-    EXPECT_EQ(host.RowTrimmed(101), "");
-    EXPECT_EQ(host.BeepCount(), 0);
-    host.Type("\r");
+    EXPECT_EQ(host.log.Count("WriteConsoleOutputA"), 10000);
+    EXPECT_EQ(host.screen.RowTrimmed(101), "");
+    EXPECT_EQ(host.input.BeepCount(), 0);
+    host.input.Type("\r");
   });
   EXPECT_EQ(ReadLine().size(), 10000u);
 }
@@ -244,32 +244,32 @@ TEST(ReadLine, RefusedCharactersAreNotEchoed) {
 TEST(ReadLine, ShowsAHiddenCursorWhileTypingAndHidesItAfter) {
   TestConsole console(12, 4);
   SetCursorVisible(0);
-  console.host.ClearCalls();
-  console.host.Type("a");
+  console.host.log.Clear();
+  console.host.input.Type("a");
   console.host.OnStarve([](MemoryHost& host) {
-    EXPECT_TRUE(host.Screen().CursorInfo().bVisible);
-    host.Type("\r");
+    EXPECT_TRUE(host.screen.Buffer().CursorInfo().bVisible);
+    host.input.Type("\r");
   });
   ReadLine();
-  EXPECT_FALSE(console.host.Screen().CursorInfo().bVisible);
-  EXPECT_EQ(console.host.Calls().front(), "SetConsoleCursorInfo(stdout,25,1)");
-  EXPECT_EQ(console.host.Calls().back(), "SetConsoleCursorInfo(stdout,25,0)");
+  EXPECT_FALSE(console.host.screen.Buffer().CursorInfo().bVisible);
+  EXPECT_EQ(console.host.log.Calls().front(), "SetConsoleCursorInfo(stdout,25,1)");
+  EXPECT_EQ(console.host.log.Calls().back(), "SetConsoleCursorInfo(stdout,25,0)");
   EXPECT_EQ(Screen().cursorVisible, 0);
 }
 
 TEST(ReadLine, LeavesAVisibleCursorAlone) {
   TestConsole console(12, 4);
-  console.host.Type("a\r");
+  console.host.input.Type("a\r");
   ReadLine();
-  EXPECT_EQ(console.host.Count("SetConsoleCursorInfo"), 0);
-  EXPECT_TRUE(console.host.Screen().CursorInfo().bVisible);
+  EXPECT_EQ(console.host.log.Count("SetConsoleCursorInfo"), 0);
+  EXPECT_TRUE(console.host.screen.Buffer().CursorInfo().bVisible);
 }
 
 TEST(ReadLine, WaitingForInputThatNeverComesEndsTheRun) {
   TestConsole console(12, 4);
-  console.host.Type("ab");
-  EXPECT_THROW(ReadLine(), platform::ProcessExit);
-  EXPECT_EQ(console.host.ExitCode(), MemoryHost::kStarvedExitCode);
+  console.host.input.Type("ab");
+  EXPECT_THROW(ReadLine(), test_support::ProcessExit);
+  EXPECT_EQ(console.host.process.ExitCode(), MemoryInput::kStarvedExitCode);
 }
 
 }  // namespace

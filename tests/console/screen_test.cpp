@@ -48,7 +48,7 @@ TEST(PrintText, WrapsAtTheRightEdgeAndDefersTheLastRowsScroll) {
     console.ExpectRows(c.rows);
     console.ExpectCursor(c.cursorRow, c.cursorColumn);
     EXPECT_EQ(Screen().scrollPending, c.scrollPending ? 0xFF : 0);
-    EXPECT_EQ(console.host.BeepCount(), 0);
+    EXPECT_EQ(console.host.input.BeepCount(), 0);
   }
 }
 
@@ -56,9 +56,9 @@ TEST(PrintText, EmptyTextMakesNoConsoleCall) {
   TestConsole console(8, 4);
   Locate(4, 1);
   PrintText("ABCDEFGH");
-  console.host.ClearCalls();
+  console.host.log.Clear();
   PrintText("");
-  EXPECT_EQ(console.host.Calls(), Calls{});
+  EXPECT_EQ(console.host.log.Calls(), Calls{});
   EXPECT_EQ(Screen().scrollPending, 0xFF);
 }
 
@@ -69,7 +69,7 @@ TEST(PrintText, WritesInTheCurrentColours) {
   SetColor(8, -1, 0);
   PrintChar('c');
   const std::vector<platform::WORD> expected = {0xF0, 0xF0, 0xF8, 0x07, 0x07, 0x07, 0x07, 0x07};
-  EXPECT_EQ(console.host.RowAttributes(1), expected);
+  EXPECT_EQ(console.host.screen.RowAttributes(1), expected);
 }
 
 struct PendingCase {
@@ -114,20 +114,20 @@ TEST(PendingScroll, BlanksTheNewRowInTheColoursOfTheScroll) {
   PrintText("abcd");
   SetColor(15, 1, 0);
   PrintText("x");
-  EXPECT_EQ(console.host.RowAttributes(1), (std::vector<platform::WORD>(4, 0x07)));
-  EXPECT_EQ(console.host.RowAttributes(2), (std::vector<platform::WORD>(4, 0x1F)));
-  EXPECT_EQ(console.host.Row(2), "x   ");
+  EXPECT_EQ(console.host.screen.RowAttributes(1), (std::vector<platform::WORD>(4, 0x07)));
+  EXPECT_EQ(console.host.screen.RowAttributes(2), (std::vector<platform::WORD>(4, 0x1F)));
+  EXPECT_EQ(console.host.screen.Row(2), "x   ");
 }
 
 TEST(PrintNewLine, MovesToTheNextRowWritingNothing) {
   TestConsole console(8, 4);
   console.Draw(kPainted);
   Locate(2, 5);
-  console.host.ClearCalls();
+  console.host.log.Clear();
   PrintNewLine();
   console.ExpectRows(kPainted);
   console.ExpectCursor(3, 1);
-  EXPECT_EQ(console.host.Count("WriteConsoleOutputA"), 0);
+  EXPECT_EQ(console.host.log.Count("WriteConsoleOutputA"), 0);
 }
 
 TEST(PrintNewLine, AfterTextEndingAtTheRightEdgeLeavesAnEmptyRow) {
@@ -163,11 +163,11 @@ TEST(Locate, KeepsEachCoordinateThatIsOutOfRange) {
     SCOPED_TRACE("Locate(" + std::to_string(c.row) + ", " + std::to_string(c.column) + ")");
     TestConsole console(8, 4);
     Locate(2, 3);
-    console.host.ClearCalls();
+    console.host.log.Clear();
     Locate(c.row, c.column);
     console.ExpectCursor(c.cursorRow, c.cursorColumn);
     // The console's cursor is always set, even to where it already is.
-    EXPECT_EQ(console.host.CallsNamed("SetConsoleCursorPosition"),
+    EXPECT_EQ(console.host.log.CallsNamed("SetConsoleCursorPosition"),
               (Calls{"SetConsoleCursorPosition(stdout," + std::to_string(c.cursorColumn - 1) + "," +
                      std::to_string(c.cursorRow - 1) + ")"}));
   }
@@ -193,10 +193,10 @@ TEST(SetColor, KeepsEachColourOutsideZeroToFifteen) {
     EXPECT_EQ(Screen().foreground, c.expectedForeground);
     EXPECT_EQ(Screen().background, c.expectedBackground);
     const auto attribute = c.expectedForeground | c.expectedBackground << 4;
-    EXPECT_EQ(console.host.Screen().DefaultAttribute(), attribute);
-    EXPECT_EQ(console.host.Count("SetConsoleTextAttribute"), 1);
-    EXPECT_EQ(console.host.Row(1), "        ");
-    EXPECT_EQ(console.host.RowAttributes(1), (std::vector<platform::WORD>(8, 0x07)));
+    EXPECT_EQ(console.host.screen.Buffer().DefaultAttribute(), attribute);
+    EXPECT_EQ(console.host.log.Count("SetConsoleTextAttribute"), 1);
+    EXPECT_EQ(console.host.screen.Row(1), "        ");
+    EXPECT_EQ(console.host.screen.RowAttributes(1), (std::vector<platform::WORD>(8, 0x07)));
   }
 }
 
@@ -204,21 +204,22 @@ TEST(SetColor, RecoloursTheCountFromTheCursorOnInOneFill) {
   TestConsole console(4, 3);
   console.Draw({"abcd", "efgh", "ijkl"});
   Locate(1, 3);
-  console.host.ClearCalls();
+  console.host.log.Clear();
   SetColor(0, 15, 3);
-  EXPECT_EQ(console.host.CallsNamed("FillConsoleOutputAttribute"),
+  EXPECT_EQ(console.host.log.CallsNamed("FillConsoleOutputAttribute"),
             (Calls{"FillConsoleOutputAttribute(stdout,0xF0,3,2,0)"}));
   console.ExpectRows({"abcd", "efgh", "ijkl"});
-  EXPECT_EQ(console.host.RowAttributes(1), (std::vector<platform::WORD>{0x07, 0x07, 0xF0, 0xF0}));
-  EXPECT_EQ(console.host.RowAttributes(2), (std::vector<platform::WORD>{0xF0, 0x07, 0x07, 0x07}));
+  using Attributes = std::vector<platform::WORD>;
+  EXPECT_EQ(console.host.screen.RowAttributes(1), (Attributes{0x07, 0x07, 0xF0, 0xF0}));
+  EXPECT_EQ(console.host.screen.RowAttributes(2), (Attributes{0xF0, 0x07, 0x07, 0x07}));
   console.ExpectCursor(1, 3);
 }
 
 TEST(SetColor, ANegativeCountRecoloursNothing) {
   TestConsole console(4, 2);
   SetColor(0, 15, -1);
-  EXPECT_EQ(console.host.RowAttributes(1), (std::vector<platform::WORD>(4, 0x07)));
-  EXPECT_EQ(console.host.RowAttributes(2), (std::vector<platform::WORD>(4, 0x07)));
+  EXPECT_EQ(console.host.screen.RowAttributes(1), (std::vector<platform::WORD>(4, 0x07)));
+  EXPECT_EQ(console.host.screen.RowAttributes(2), (std::vector<platform::WORD>(4, 0x07)));
 }
 
 struct CursorCase {
@@ -241,8 +242,9 @@ TEST(SetCursorVisible, ClampsSizesAndSetsVisibility) {
     SetCursorVisible(c.mode);
     EXPECT_EQ(Screen().cursorSize, c.size);
     EXPECT_EQ(Screen().cursorVisible != 0, c.visible);
-    EXPECT_EQ(console.host.Screen().CursorInfo().dwSize, static_cast<platform::DWORD>(c.size));
-    EXPECT_EQ(console.host.Screen().CursorInfo().bVisible != 0, c.visible);
+    EXPECT_EQ(console.host.screen.Buffer().CursorInfo().dwSize,
+              static_cast<platform::DWORD>(c.size));
+    EXPECT_EQ(console.host.screen.Buffer().CursorInfo().bVisible != 0, c.visible);
     EXPECT_EQ(Screen().cursorRestorePending, 0);
   }
 }
@@ -250,14 +252,14 @@ TEST(SetCursorVisible, ClampsSizesAndSetsVisibility) {
 TEST(TemporaryCursor, ChangesOnlyWhatTheConsoleShowsUntilRestored) {
   TestConsole console(8, 4);
   HideCursorTemporarily();
-  EXPECT_FALSE(console.host.Screen().CursorInfo().bVisible);
+  EXPECT_FALSE(console.host.screen.Buffer().CursorInfo().bVisible);
   EXPECT_NE(Screen().cursorVisible, 0);
   HideCursorTemporarily();  // the stored cursor is still visible, so it hides again
   RestoreCursor();
-  EXPECT_TRUE(console.host.Screen().CursorInfo().bVisible);
+  EXPECT_TRUE(console.host.screen.Buffer().CursorInfo().bVisible);
   ShowCursorTemporarily();  // visible: does nothing
   RestoreCursor();
-  EXPECT_EQ(console.host.CallsNamed("SetConsoleCursorInfo"),
+  EXPECT_EQ(console.host.log.CallsNamed("SetConsoleCursorInfo"),
             (Calls{"SetConsoleCursorInfo(stdout,25,0)", "SetConsoleCursorInfo(stdout,25,0)",
                    "SetConsoleCursorInfo(stdout,25,1)"}));
   EXPECT_EQ(Screen().cursorRestorePending, 0);
@@ -267,12 +269,12 @@ TEST(TemporaryCursor, ShowsAHiddenCursorAtItsStoredSize) {
   TestConsole console(8, 4);
   SetCursorVisible(40);
   SetCursorVisible(0);
-  console.host.ClearCalls();
+  console.host.log.Clear();
   ShowCursorTemporarily();
   EXPECT_EQ(Screen().cursorVisible, 0);
   RestoreCursor();
   RestoreCursor();  // nothing left to undo
-  EXPECT_EQ(console.host.CallsNamed("SetConsoleCursorInfo"),
+  EXPECT_EQ(console.host.log.CallsNamed("SetConsoleCursorInfo"),
             (Calls{"SetConsoleCursorInfo(stdout,40,1)", "SetConsoleCursorInfo(stdout,40,0)"}));
 }
 
@@ -315,17 +317,17 @@ TEST(ClearScreen, BlanksEveryCellInTheCurrentColoursWithTwoFills) {
     SetCursorVisible(visible ? -1 : 0);
     SetColor(14, 1, 0);
     Locate(3, 5);
-    console.host.ClearCalls();
+    console.host.log.Clear();
     ClearScreen();
-    EXPECT_EQ(console.host.Calls(), ExpectedClearScreenCalls(16, 4, visible));
+    EXPECT_EQ(console.host.log.Calls(), ExpectedClearScreenCalls(16, 4, visible));
     for (int row = 1; row <= 4; ++row) {
-      EXPECT_EQ(console.host.Row(row), std::string(16, ' ')) << "row " << row;
-      EXPECT_EQ(console.host.RowAttributes(row), std::vector<platform::WORD>(16, 0x1E))
+      EXPECT_EQ(console.host.screen.Row(row), std::string(16, ' ')) << "row " << row;
+      EXPECT_EQ(console.host.screen.RowAttributes(row), std::vector<platform::WORD>(16, 0x1E))
           << "row " << row;
     }
     console.ExpectCursor(1, 1);
     EXPECT_EQ(Screen().scrollPending, 0);
-    EXPECT_EQ(console.host.Screen().CursorInfo().bVisible != 0, visible);
+    EXPECT_EQ(console.host.screen.Buffer().CursorInfo().bVisible != 0, visible);
   }
 }
 
@@ -356,12 +358,12 @@ TEST(WriteCells, OneWritePerRowTouchedAndAFixedNumberOfQueries) {
     SCOPED_TRACE(c.name);
     TestConsole console(80, 32);
     Locate(c.row, 1);
-    console.host.ClearCalls();
+    console.host.log.Clear();
     PrintText(std::string(c.length, 'x'));
-    EXPECT_EQ(console.host.Count("WriteConsoleOutputA"), c.writes);
-    EXPECT_EQ(console.host.Count("GetConsoleScreenBufferInfo"), c.queries);
-    EXPECT_EQ(console.host.Count("ScrollConsoleScreenBufferA"), c.queries - 1);
-    EXPECT_EQ(console.host.Count("SetConsoleCursorPosition"), 1);
+    EXPECT_EQ(console.host.log.Count("WriteConsoleOutputA"), c.writes);
+    EXPECT_EQ(console.host.log.Count("GetConsoleScreenBufferInfo"), c.queries);
+    EXPECT_EQ(console.host.log.Count("ScrollConsoleScreenBufferA"), c.queries - 1);
+    EXPECT_EQ(console.host.log.Count("SetConsoleCursorPosition"), 1);
   }
 }
 
@@ -370,7 +372,7 @@ TEST(WriteCells, ScrollsTheWholeScreenButItsTopRowWithABlankFill) {
   SetColor(0, 15, 0);
   Locate(32, 80);
   PrintText("ab");
-  EXPECT_EQ(console.host.CallsNamed("ScrollConsoleScreenBufferA"),
+  EXPECT_EQ(console.host.log.CallsNamed("ScrollConsoleScreenBufferA"),
             (Calls{"ScrollConsoleScreenBufferA(stdout,0,1,79,31,-,0,0,0x20,0xF0)"}));
 }
 
@@ -380,22 +382,22 @@ TEST(WriteCells, AScreenWiderThanTheStagingAreaLosesNothing) {
     TestConsole console(width, 3);
     std::string text;
     for (int i = 0; i < width + 7; ++i) text += static_cast<char>('a' + i % 26);
-    console.host.ClearCalls();
+    console.host.log.Clear();
     PrintText(text);
-    EXPECT_EQ(console.host.Row(1), text.substr(0, static_cast<std::size_t>(width)));
-    EXPECT_EQ(console.host.RowTrimmed(2), text.substr(static_cast<std::size_t>(width)));
+    EXPECT_EQ(console.host.screen.Row(1), text.substr(0, static_cast<std::size_t>(width)));
+    EXPECT_EQ(console.host.screen.RowTrimmed(2), text.substr(static_cast<std::size_t>(width)));
     console.ExpectCursor(2, 8);
     const int runsPerRow = (width + kStagingCells - 1) / kStagingCells;
-    EXPECT_EQ(console.host.Count("WriteConsoleOutputA"), runsPerRow + 1);
+    EXPECT_EQ(console.host.log.Count("WriteConsoleOutputA"), runsPerRow + 1);
   }
 }
 
 TEST(WriteCells, WithoutAScreenWritesNothingAndReturns) {
   TestConsole console(8, 4);
-  Screen().screenHandle = MemoryHost::kConsoleInput;  // not a screen: the size query fails
+  Screen().screenHandle = MemoryHandles::kConsoleInput;  // not a screen: the size query fails
   PrintText("abc");
-  EXPECT_EQ(console.host.Count("WriteConsoleOutputA"), 0);
-  EXPECT_EQ(console.host.Row(1), "        ");
+  EXPECT_EQ(console.host.log.Count("WriteConsoleOutputA"), 0);
+  EXPECT_EQ(console.host.screen.Row(1), "        ");
 }
 
 TEST(CursorRow, IsTheConsolesRowPlusOne) {
@@ -403,7 +405,7 @@ TEST(CursorRow, IsTheConsolesRowPlusOne) {
   EXPECT_EQ(CursorRow(), 1);
   Locate(3, 2);
   EXPECT_EQ(CursorRow(), 3);
-  console.host.Screen().Resize(8, 2);  // a change made elsewhere shows at once
+  console.host.screen.Buffer().Resize(8, 2);  // a change made elsewhere shows at once
   EXPECT_EQ(CursorRow(), 2);
 }
 
@@ -416,35 +418,36 @@ struct StartupCase {
 };
 
 TEST(StartupCursorShape, FallsBackToStandardOutputThenToSizeTenVisible) {
-  const platform::HANDLE err = MemoryHost::kStandardError;
-  const platform::HANDLE out = MemoryHost::kStandardOutput;
+  const platform::HANDLE err = MemoryHandles::kStandardError;
+  const platform::HANDLE out = MemoryHandles::kStandardOutput;
   const std::vector<StartupCase> cases = {
-      {"the screen's own", [&](MemoryHost& h) { h.ReportCursorInfo(err, {50, 0}); }, 50, false,
+      {"the screen's own", [&](MemoryHost& h) { h.screen.ReportCursorInfo(err, {50, 0}); }, 50,
+       false,
        {"GetConsoleCursorInfo(stderr)"}},
       {"screen fails, standard output answers",
        [&](MemoryHost& h) {
-         h.FailGetCursorInfo(err);
-         h.ReportCursorInfo(out, {30, 1});
+         h.screen.FailGetCursorInfo(err);
+         h.screen.ReportCursorInfo(out, {30, 1});
        },
        30, true, {"GetConsoleCursorInfo(stderr)", "GetConsoleCursorInfo(stdout)"}},
       {"screen reports 0, standard output fails",
        [&](MemoryHost& h) {
-         h.ReportCursorInfo(err, {0, 0});
-         h.FailGetCursorInfo(out);
+         h.screen.ReportCursorInfo(err, {0, 0});
+         h.screen.FailGetCursorInfo(out);
        },
        10, true,
        {"GetConsoleCursorInfo(stderr)", "GetConsoleCursorInfo(stdout)",
         "SetConsoleCursorInfo(stderr,10,1)"}},
       {"screen reports 0, standard output answers",
        [&](MemoryHost& h) {
-         h.ReportCursorInfo(err, {0, 1});
-         h.ReportCursorInfo(out, {30, 0});
+         h.screen.ReportCursorInfo(err, {0, 1});
+         h.screen.ReportCursorInfo(out, {30, 0});
        },
        30, false, {"GetConsoleCursorInfo(stderr)", "GetConsoleCursorInfo(stdout)"}},
       {"screen fails, standard output reports 0",
        [&](MemoryHost& h) {
-         h.FailGetCursorInfo(err);
-         h.ReportCursorInfo(out, {0, 0});
+         h.screen.FailGetCursorInfo(err);
+         h.screen.ReportCursorInfo(out, {0, 0});
        },
        10, true,
        {"GetConsoleCursorInfo(stderr)", "GetConsoleCursorInfo(stdout)",
@@ -454,11 +457,11 @@ TEST(StartupCursorShape, FallsBackToStandardOutputThenToSizeTenVisible) {
     SCOPED_TRACE(c.name);
     TestConsole console(8, 4);
     c.arrange(console.host);
-    console.host.ClearCalls();
+    console.host.log.Clear();
     ReadStartupCursorShape(err, out);
     EXPECT_EQ(Screen().cursorSize, c.size);
     EXPECT_EQ(Screen().cursorVisible != 0, c.visible);
-    EXPECT_EQ(console.host.Calls(), c.calls);
+    EXPECT_EQ(console.host.log.Calls(), c.calls);
   }
 }
 
@@ -469,13 +472,13 @@ TEST(ResetScreenState, ResetsColoursAndFlagsButKeepsTheCursorShape) {
   HideCursorTemporarily();
   Locate(4, 1);
   PrintText("abcdefgh");
-  ResetScreenState(MemoryHost::kStandardError);
+  ResetScreenState(MemoryHandles::kStandardError);
   EXPECT_EQ(Screen().foreground, 7);
   EXPECT_EQ(Screen().background, 0);
   EXPECT_EQ(Screen().scrollPending, 0);
   EXPECT_EQ(Screen().cursorRestorePending, 0);
   EXPECT_EQ(Screen().cursorSize, 60);
-  EXPECT_EQ(Screen().screenHandle, MemoryHost::kStandardError);
+  EXPECT_EQ(Screen().screenHandle, MemoryHandles::kStandardError);
 }
 
 }  // namespace

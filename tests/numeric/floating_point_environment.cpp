@@ -2,7 +2,7 @@
 // rounding to nearest, all exceptions masked.
 #include <gtest/gtest.h>
 
-#include "platform/floating_point.h"
+#include "platform/cpu/floating_point.h"
 
 namespace {
 

@@ -7,15 +7,17 @@
 #include <vector>
 
 #include "console/console.h"
-#include "platform/floating_point.h"
-#include "platform/memory_host.h"
+#include "platform/cpu/floating_point.h"
 #include "runtime/runtime.h"
+#include "tests/support/memory_host.h"
 
 namespace mirvane::runtime {
 namespace {
 
 using platform::HANDLE;
-using platform::MemoryHost;
+using test_support::MemoryHandles;
+using test_support::MemoryProcess;
+using test_support::MemoryHost;
 
 // What the entry procedure found when it was called.
 struct EntryView {
@@ -48,9 +50,9 @@ std::int32_t RecordingEntry(platform::HINSTANCE instance, platform::HINSTANCE pr
   view.process = Process();
   view.screen = console::Screen();
   view.keyboardHandle = console::Keyboard().consoleInputHandle;
-  view.callsBefore = currentHost->Calls().size();
+  view.callsBefore = currentHost->log.Calls().size();
   const auto* block = static_cast<const unsigned char*>(
-      currentHost->TlsGetValue(Process().threadSlot));
+      currentHost->process.TlsGetValue(Process().threadSlot));
   view.threadBlockZeroed =
       block != nullptr && std::all_of(block, block + 16, [](unsigned char b) { return b == 0; });
   entryView = view;
@@ -75,7 +77,7 @@ class ProcessFrame : public ::testing::Test {
   std::optional<platform::UINT> Run() {
     try {
       RunProcess(RecordingEntry);
-    } catch (const platform::ProcessExit& exit) {
+    } catch (const test_support::ProcessExit& exit) {
       return exit.code;
     }
     return std::nullopt;
@@ -84,7 +86,7 @@ class ProcessFrame : public ::testing::Test {
   // The calls made, without the cursor-shape reads of the screen layer.
   std::vector<std::string> FrameCalls() const {
     std::vector<std::string> calls;
-    for (const auto& call : host.Calls()) {
+    for (const auto& call : host.log.Calls()) {
       if (call.rfind("GetConsoleCursorInfo", 0) == 0 || call.rfind("SetConsoleCursorInfo", 0) == 0)
         continue;
       calls.push_back(call);
@@ -93,7 +95,7 @@ class ProcessFrame : public ::testing::Test {
   }
 
   MemoryHost host{80, 25};
-  platform::ScopedHost installed{host};
+  test_support::ScopedHosts installed{host};
   std::uint16_t savedControlWord = 0;
 };
 
@@ -131,7 +133,7 @@ TEST_F(ProcessFrame, StartsUpCallsEntryOnceAndShutsDownInOrder) {
   EXPECT_EQ(FrameCalls(), expected);
 
   // The cursor shape is read after the modes are set and before the start-up information.
-  const auto& calls = host.Calls();
+  const auto& calls = host.log.Calls();
   const auto cursorRead = std::find(calls.begin(), calls.end(), "GetConsoleCursorInfo(stdout)");
   const auto inputMode = std::find(calls.begin(), calls.end(), "SetConsoleMode(stdin,0x0)");
   const auto startupInfo = std::find(calls.begin(), calls.end(), "GetStartupInfoA()");
@@ -140,38 +142,38 @@ TEST_F(ProcessFrame, StartsUpCallsEntryOnceAndShutsDownInOrder) {
   EXPECT_LT(cursorRead, startupInfo);
 
   // Everything taken is given back, the screen untouched.
-  EXPECT_EQ(host.LiveEnvironmentBlocks(), 0);
-  EXPECT_EQ(host.LiveTlsSlots(), 0);
-  EXPECT_EQ(host.LiveGlobalBlocks(), 0);
+  EXPECT_EQ(host.process.LiveEnvironmentBlocks(), 0);
+  EXPECT_EQ(host.process.LiveTlsSlots(), 0);
+  EXPECT_EQ(host.process.LiveGlobalBlocks(), 0);
   EXPECT_EQ(host.BadFrees(), 0);
-  EXPECT_EQ(host.ComInitializations(), 0);
-  EXPECT_EQ(host.Count("WriteConsoleOutputA"), 0);
+  EXPECT_EQ(host.process.ComInitializations(), 0);
+  EXPECT_EQ(host.log.Count("WriteConsoleOutputA"), 0);
 }
 
 TEST_F(ProcessFrame, HandsEntryTheInstanceNoPreviousInstanceTheTailAndTheShowCommand) {
-  host.SetCommandLine("\"C:\\Program Files\\mirvane.exe\"  /quiet now");
+  host.process.SetCommandLine("\"C:\\Program Files\\mirvane.exe\"  /quiet now");
   ASSERT_EQ(Run(), 0u);
   ASSERT_TRUE(entryView.has_value());
-  EXPECT_EQ(entryView->instance, MemoryHost::kInstance);
+  EXPECT_EQ(entryView->instance, MemoryProcess::kInstance);
   EXPECT_EQ(entryView->previousInstance, nullptr);
   EXPECT_EQ(entryView->commandLine, "/quiet now");
   EXPECT_EQ(entryView->showCommand, 10);
-  EXPECT_EQ(entryView->process.instanceHandle, MemoryHost::kInstance);
+  EXPECT_EQ(entryView->process.instanceHandle, MemoryProcess::kInstance);
   EXPECT_EQ(entryView->process.commandTail, "/quiet now");
-  EXPECT_EQ(entryView->process.consoleInputHandle, MemoryHost::kConsoleInput);
+  EXPECT_EQ(entryView->process.consoleInputHandle, MemoryHandles::kConsoleInput);
   EXPECT_TRUE(entryView->threadBlockZeroed);
 }
 
 TEST_F(ProcessFrame, ExitCodeIsTheEntrysResult) {
   for (const std::int32_t result : {0, 1, 7, 255, -1}) {
     MemoryHost fresh{80, 25};
-    platform::ScopedHost use{fresh};
+    test_support::ScopedHosts use{fresh};
     currentHost = &fresh;
     entryResult = result;
     try {
       RunProcess(RecordingEntry);
       ADD_FAILURE() << "the frame returned, result " << result;
-    } catch (const platform::ProcessExit& exit) {
+    } catch (const test_support::ProcessExit& exit) {
       EXPECT_EQ(exit.code, static_cast<platform::UINT>(result)) << "result " << result;
     }
   }
@@ -187,33 +189,33 @@ TEST_F(ProcessFrame, ChoosesTheScreenBetweenStandardOutputAndStandardError) {
     const char* outputModeCall;
     platform::DWORD inputModeAfter;
   };
+  const HANDLE out = MemoryHandles::kStandardOutput;
+  const HANDLE err = MemoryHandles::kStandardError;
   const Case cases[] = {
-      {"both consoles", true, true, MemoryHost::kStandardOutput, "SetConsoleMode(stdout,0x3)", 0},
-      {"output redirected", false, true, MemoryHost::kStandardError, "SetConsoleMode(stderr,0x3)",
-       0},
+      {"both consoles", true, true, out, "SetConsoleMode(stdout,0x3)", 0},
+      {"output redirected", false, true, err, "SetConsoleMode(stderr,0x3)", 0},
       // SetConsoleMode on a redirected standard input fails: the console keeps its mode.
-      {"input redirected", true, false, MemoryHost::kStandardOutput, "SetConsoleMode(stdout,0x3)",
-       0x1F7},
+      {"input redirected", true, false, out, "SetConsoleMode(stdout,0x3)", 0x1F7},
   };
   for (const auto& c : cases) {
     MemoryHost fresh{80, 25};
-    platform::ScopedHost use{fresh};
+    test_support::ScopedHosts use{fresh};
     currentHost = &fresh;
-    fresh.SetOutputMode(0x7);
-    fresh.SetConsole(MemoryHost::kStandardOutput, c.outputIsConsole);
-    fresh.SetConsole(MemoryHost::kStandardInput, c.inputIsConsole);
+    fresh.process.SetOutputMode(0x7);
+    fresh.handles.SetConsole(MemoryHandles::kStandardOutput, c.outputIsConsole);
+    fresh.handles.SetConsole(MemoryHandles::kStandardInput, c.inputIsConsole);
     entryView.reset();
     try {
       RunProcess(RecordingEntry);
-    } catch (const platform::ProcessExit&) {
+    } catch (const test_support::ProcessExit&) {
     }
     ASSERT_TRUE(entryView.has_value()) << c.name;
     EXPECT_EQ(entryView->screen.screenHandle, c.expectedScreen) << c.name;
-    EXPECT_EQ(entryView->keyboardHandle, MemoryHost::kConsoleInput) << c.name;
-    EXPECT_EQ(std::count(fresh.Calls().begin(), fresh.Calls().end(), c.outputModeCall), 1)
+    EXPECT_EQ(entryView->keyboardHandle, MemoryHandles::kConsoleInput) << c.name;
+    EXPECT_EQ(std::count(fresh.log.Calls().begin(), fresh.log.Calls().end(), c.outputModeCall), 1)
         << c.name;
-    EXPECT_EQ(fresh.OutputMode(), 0x3u) << c.name;
-    EXPECT_EQ(fresh.InputMode(), c.inputModeAfter) << c.name;
+    EXPECT_EQ(fresh.process.OutputMode(), 0x3u) << c.name;
+    EXPECT_EQ(fresh.process.InputMode(), c.inputModeAfter) << c.name;
   }
   currentHost = &host;
 }
@@ -233,14 +235,14 @@ TEST_F(ProcessFrame, ShowCommandComesFromTheStartupInformationOnlyWhenFlagged) {
   };
   for (const auto& c : cases) {
     MemoryHost fresh{80, 25};
-    platform::ScopedHost use{fresh};
+    test_support::ScopedHosts use{fresh};
     currentHost = &fresh;
-    fresh.StartupInfo().dwFlags = c.flags;
-    fresh.StartupInfo().wShowWindow = c.showWindow;
+    fresh.process.StartupInfo().dwFlags = c.flags;
+    fresh.process.StartupInfo().wShowWindow = c.showWindow;
     entryView.reset();
     try {
       RunProcess(RecordingEntry);
-    } catch (const platform::ProcessExit&) {
+    } catch (const test_support::ProcessExit&) {
     }
     ASSERT_TRUE(entryView.has_value());
     EXPECT_EQ(entryView->showCommand, c.expected)
@@ -251,26 +253,26 @@ TEST_F(ProcessFrame, ShowCommandComesFromTheStartupInformationOnlyWhenFlagged) {
 
 TEST_F(ProcessFrame, StartupStandardHandlesReplaceTheStandardHandlesButNotTheScreen) {
   const auto handle = [](std::uintptr_t value) { return reinterpret_cast<HANDLE>(value); };
-  host.StartupInfo().dwFlags = platform::STARTF_USESTDHANDLES;
-  host.StartupInfo().hStdInput = handle(0x501);
-  host.StartupInfo().hStdOutput = handle(0x502);
-  host.StartupInfo().hStdError = handle(0x503);
+  host.process.StartupInfo().dwFlags = platform::STARTF_USESTDHANDLES;
+  host.process.StartupInfo().hStdInput = handle(0x501);
+  host.process.StartupInfo().hStdOutput = handle(0x502);
+  host.process.StartupInfo().hStdError = handle(0x503);
   ASSERT_EQ(Run(), 0u);
   ASSERT_TRUE(entryView.has_value());
   EXPECT_EQ(entryView->process.standardInput, handle(0x501));
   EXPECT_EQ(entryView->process.standardOutput, handle(0x502));
   EXPECT_EQ(entryView->process.standardError, handle(0x503));
-  EXPECT_EQ(entryView->screen.screenHandle, MemoryHost::kStandardOutput);
-  EXPECT_EQ(entryView->process.consoleInputHandle, MemoryHost::kConsoleInput);
+  EXPECT_EQ(entryView->screen.screenHandle, MemoryHandles::kStandardOutput);
+  EXPECT_EQ(entryView->process.consoleInputHandle, MemoryHandles::kConsoleInput);
 }
 
 TEST_F(ProcessFrame, WithoutStartupStandardHandlesKeepsTheProcessOwn) {
-  host.StartupInfo().hStdInput = reinterpret_cast<HANDLE>(std::uintptr_t{0x501});
+  host.process.StartupInfo().hStdInput = reinterpret_cast<HANDLE>(std::uintptr_t{0x501});
   ASSERT_EQ(Run(), 0u);
   ASSERT_TRUE(entryView.has_value());
-  EXPECT_EQ(entryView->process.standardInput, MemoryHost::kStandardInput);
-  EXPECT_EQ(entryView->process.standardOutput, MemoryHost::kStandardOutput);
-  EXPECT_EQ(entryView->process.standardError, MemoryHost::kStandardError);
+  EXPECT_EQ(entryView->process.standardInput, MemoryHandles::kStandardInput);
+  EXPECT_EQ(entryView->process.standardOutput, MemoryHandles::kStandardOutput);
+  EXPECT_EQ(entryView->process.standardError, MemoryHandles::kStandardError);
 }
 
 TEST_F(ProcessFrame, ThreadStorageThatCannotBeSetUpEndsWith255AndNothingElse) {
@@ -286,27 +288,27 @@ TEST_F(ProcessFrame, ThreadStorageThatCannotBeSetUpEndsWith255AndNothingElse) {
   };
   for (const auto& c : cases) {
     MemoryHost fresh{80, 25};
-    platform::ScopedHost use{fresh};
+    test_support::ScopedHosts use{fresh};
     currentHost = &fresh;
-    fresh.FailTlsAlloc(c.failTlsAlloc);
-    fresh.FailGlobalAlloc(c.failGlobalAlloc);
+    fresh.process.FailTlsAlloc(c.failTlsAlloc);
+    fresh.process.FailGlobalAlloc(c.failGlobalAlloc);
     entryView.reset();
     std::optional<platform::UINT> code;
     try {
       RunProcess(RecordingEntry);
-    } catch (const platform::ProcessExit& exit) {
+    } catch (const test_support::ProcessExit& exit) {
       code = exit.code;
     }
     EXPECT_EQ(code, 255u) << c.name;
     EXPECT_FALSE(entryView.has_value()) << c.name << ": entry was called";
-    const auto& calls = fresh.Calls();
+    const auto& calls = fresh.log.Calls();
     ASSERT_GE(calls.size(), 3u) << c.name;
     EXPECT_EQ(calls[calls.size() - 3], c.lastStartUpCall) << c.name;
     EXPECT_EQ(calls[calls.size() - 2], "CoUninitialize()") << c.name;
     EXPECT_EQ(calls[calls.size() - 1], "ExitProcess(255)") << c.name;
-    EXPECT_EQ(fresh.Count("WriteConsoleOutputA"), 0) << c.name;
-    EXPECT_EQ(fresh.Count("FillConsoleOutputCharacterA"), 0) << c.name;
-    EXPECT_EQ(fresh.RowTrimmed(1), "") << c.name;
+    EXPECT_EQ(fresh.log.Count("WriteConsoleOutputA"), 0) << c.name;
+    EXPECT_EQ(fresh.log.Count("FillConsoleOutputCharacterA"), 0) << c.name;
+    EXPECT_EQ(fresh.screen.RowTrimmed(1), "") << c.name;
   }
   currentHost = &host;
 }
@@ -325,7 +327,7 @@ TEST_F(ProcessFrame, EntryFindsTheScreenStateFreshAndTheStartupCursorShapeKept) 
   console::Screen().background = 9;
   console::Screen().scrollPending = 0xFF;
   console::Screen().cursorRestorePending = 1;
-  host.ReportCursorInfo(MemoryHost::kStandardOutput, {50, platform::FALSE});
+  host.screen.ReportCursorInfo(MemoryHandles::kStandardOutput, {50, platform::FALSE});
   ASSERT_EQ(Run(), 0u);
   ASSERT_TRUE(entryView.has_value());
   const console::ScreenState& screen = entryView->screen;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/posix/terminal.h"
+#include "platform/terminal/capabilities.h"
 
 namespace mirvane::platform::terminal {
 namespace {

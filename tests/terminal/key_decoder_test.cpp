@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_records.h"
-#include "platform/posix/terminal.h"
+#include "platform/terminal/key_decoder.h"
 
 namespace mirvane::platform::terminal {
 namespace {

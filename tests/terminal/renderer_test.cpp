@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/console_buffer.h"
-#include "platform/posix/terminal.h"
+#include "platform/emulated/screen_buffer.h"
+#include "platform/terminal/frame.h"
+#include "platform/terminal/glyphs.h"
+#include "platform/terminal/renderer.h"
 
 namespace mirvane::platform::terminal {
 namespace {
@@ -467,7 +469,7 @@ TEST(View, FollowsTheCursorOverATallerBuffer) {
 }
 
 TEST(View, FrameShowsTheBufferFromItsOriginAndBlanksBeyond) {
-  ScreenBuffer buffer(80, 32);
+  emulated::ScreenBuffer buffer(80, 32);
   CHAR_INFO cells[2];
   cells[0].Char.AsciiChar = 'L';
   cells[0].Attributes = 0xF0;

@@ -4,16 +4,38 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "platform/native_host.h"
-#include "platform/windows/window_dressing.h"
 #include "platform/windows/windows_api.h"
 
+#include "platform/windows/console_window.h"
+#include "platform/windows/windows_host.h"
+
 namespace mp = mirvane::platform;
+
+// Every allocation of this program through operator new is counted, so that a test can tell that a
+// console call made none.
+namespace {
+std::atomic<long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1);
+  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+  throw std::bad_alloc();
+}
+// The pair is malloc and free, which the compiler cannot see once it has inlined them.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -68,7 +90,10 @@ class ConsoleTest : public ::testing::Test {
     ::CloseHandle(input);
   }
 
-  mp::ConsoleHost& host = mp::NativeHost();
+  mp::ConsoleScreen& screenHost = mp::win32::ScreenRole();
+  mp::ConsoleInput& inputHost = mp::win32::InputRole();
+  mp::ProcessServices& processHost = mp::win32::ProcessRole();
+  mp::WindowLibrary& libraryHost = mp::win32::WindowLibraryRole();
   HANDLE screen = OpenConsole("CONOUT$");
   HANDLE input = OpenConsole("CONIN$");
   ::COORD size{};
@@ -83,7 +108,7 @@ TEST_F(ConsoleTest, CellsArriveWithTheirBytesAndAttributes) {
   };
   const auto count = static_cast<SHORT>(cells.size());
   mp::SMALL_RECT region{3, 2, static_cast<SHORT>(3 + count - 1), 2};
-  ASSERT_NE(host.WriteConsoleOutputA(screen, cells.data(), mp::COORD{count, 1}, mp::COORD{0, 0}, &region), 0);
+  ASSERT_NE(screenHost.WriteConsoleOutputA(screen, cells.data(), mp::COORD{count, 1}, mp::COORD{0, 0}, &region), 0);
   EXPECT_EQ(region.Left, 3);
   EXPECT_EQ(region.Right, 3 + count - 1);
   for (SHORT i = 0; i < count; ++i) {
@@ -97,7 +122,7 @@ TEST_F(ConsoleTest, AWritePastTheRightEdgeIsClippedAndTheRegionSaysSo) {
   const std::vector<mp::CHAR_INFO> cells(10, Cell('#', 0x2E));
   const auto left = static_cast<SHORT>(size.X - 4);
   mp::SMALL_RECT region{left, 1, static_cast<SHORT>(left + 9), 1};
-  ASSERT_NE(host.WriteConsoleOutputA(screen, cells.data(), mp::COORD{10, 1}, mp::COORD{0, 0}, &region), 0);
+  ASSERT_NE(screenHost.WriteConsoleOutputA(screen, cells.data(), mp::COORD{10, 1}, mp::COORD{0, 0}, &region), 0);
   EXPECT_EQ(region.Left, left);
   EXPECT_EQ(region.Right, size.X - 1);
   EXPECT_EQ(ReadCell(screen, static_cast<SHORT>(size.X - 1), 1).Char.AsciiChar, '#');
@@ -106,19 +131,19 @@ TEST_F(ConsoleTest, AWritePastTheRightEdgeIsClippedAndTheRegionSaysSo) {
 TEST_F(ConsoleTest, FillsRunOnAlongTheRowsAndStopAtTheBuffersEnd) {
   mp::DWORD written = 0;
   const auto start = mp::COORD{static_cast<SHORT>(size.X - 2), 0};
-  ASSERT_NE(host.FillConsoleOutputCharacterA(screen, 'f', 5, start, &written), 0);
+  ASSERT_NE(screenHost.FillConsoleOutputCharacterA(screen, 'f', 5, start, &written), 0);
   EXPECT_EQ(written, 5u);
   EXPECT_EQ(ReadCell(screen, static_cast<SHORT>(size.X - 1), 0).Char.AsciiChar, 'f');
   EXPECT_EQ(ReadCell(screen, 2, 1).Char.AsciiChar, 'f');
 
-  ASSERT_NE(host.FillConsoleOutputAttribute(screen, 0x5A, 5, start, &written), 0);
+  ASSERT_NE(screenHost.FillConsoleOutputAttribute(screen, 0x5A, 5, start, &written), 0);
   EXPECT_EQ(written, 5u);
   const ::CHAR_INFO recoloured = ReadCell(screen, 0, 1);
   EXPECT_EQ(recoloured.Attributes, 0x5A);
   EXPECT_EQ(recoloured.Char.AsciiChar, 'f') << "an attribute fill keeps the characters";
 
   const auto nearEnd = mp::COORD{static_cast<SHORT>(size.X - 3), static_cast<SHORT>(size.Y - 1)};
-  host.FillConsoleOutputCharacterA(screen, 'e', 10, nearEnd, &written);
+  screenHost.FillConsoleOutputCharacterA(screen, 'e', 10, nearEnd, &written);
   EXPECT_EQ(written, 3u);
 }
 
@@ -126,11 +151,11 @@ TEST_F(ConsoleTest, AScrollMovesTheRowsUpAndFillsWhatItLeaves) {
   for (SHORT r = 0; r < 3; ++r) {
     const std::vector<mp::CHAR_INFO> row(4, Cell(static_cast<char>('a' + r), static_cast<mp::WORD>(0x10 + r)));
     mp::SMALL_RECT region{0, r, 3, r};
-    host.WriteConsoleOutputA(screen, row.data(), mp::COORD{4, 1}, mp::COORD{0, 0}, &region);
+    screenHost.WriteConsoleOutputA(screen, row.data(), mp::COORD{4, 1}, mp::COORD{0, 0}, &region);
   }
   const mp::SMALL_RECT moved{0, 1, 3, 2};
   const mp::CHAR_INFO fill = Cell('.', 0x2F);
-  ASSERT_NE(host.ScrollConsoleScreenBufferA(screen, &moved, nullptr, mp::COORD{0, 0}, &fill), 0);
+  ASSERT_NE(screenHost.ScrollConsoleScreenBufferA(screen, &moved, nullptr, mp::COORD{0, 0}, &fill), 0);
   const struct {
     SHORT row;
     char character;
@@ -144,9 +169,9 @@ TEST_F(ConsoleTest, AScrollMovesTheRowsUpAndFillsWhatItLeaves) {
 }
 
 TEST_F(ConsoleTest, CursorPositionAndBufferInfoMatchTheConsoles) {
-  ASSERT_NE(host.SetConsoleCursorPosition(screen, mp::COORD{5, 3}), 0);
+  ASSERT_NE(screenHost.SetConsoleCursorPosition(screen, mp::COORD{5, 3}), 0);
   mp::CONSOLE_SCREEN_BUFFER_INFO info;
-  ASSERT_NE(host.GetConsoleScreenBufferInfo(screen, &info), 0);
+  ASSERT_NE(screenHost.GetConsoleScreenBufferInfo(screen, &info), 0);
   const ::CONSOLE_SCREEN_BUFFER_INFO real = BufferInfo(screen);
   EXPECT_EQ(info.dwCursorPosition.X, 5);
   EXPECT_EQ(info.dwCursorPosition.Y, 3);
@@ -160,20 +185,20 @@ TEST_F(ConsoleTest, CursorPositionAndBufferInfoMatchTheConsoles) {
   EXPECT_EQ(info.dwMaximumWindowSize.X, real.dwMaximumWindowSize.X);
   EXPECT_EQ(info.dwMaximumWindowSize.Y, real.dwMaximumWindowSize.Y);
 
-  EXPECT_EQ(host.SetConsoleCursorPosition(screen, mp::COORD{size.X, 0}), 0) << "outside the buffer";
+  EXPECT_EQ(screenHost.SetConsoleCursorPosition(screen, mp::COORD{size.X, 0}), 0) << "outside the buffer";
   EXPECT_EQ(BufferInfo(screen).dwCursorPosition.X, 5);
 }
 
 TEST_F(ConsoleTest, CursorShapeGoesBothWays) {
   const mp::CONSOLE_CURSOR_INFO shapes[] = {{37, mp::FALSE}, {100, mp::TRUE}, {10, mp::TRUE}};
   for (const auto& shape : shapes) {
-    ASSERT_NE(host.SetConsoleCursorInfo(screen, &shape), 0) << "size " << shape.dwSize;
+    ASSERT_NE(screenHost.SetConsoleCursorInfo(screen, &shape), 0) << "size " << shape.dwSize;
     ::CONSOLE_CURSOR_INFO real{};
     ::GetConsoleCursorInfo(screen, &real);
     EXPECT_EQ(real.dwSize, shape.dwSize);
     EXPECT_EQ(real.bVisible, shape.bVisible) << "size " << shape.dwSize;
     mp::CONSOLE_CURSOR_INFO read;
-    ASSERT_NE(host.GetConsoleCursorInfo(screen, &read), 0);
+    ASSERT_NE(screenHost.GetConsoleCursorInfo(screen, &read), 0);
     EXPECT_EQ(read.dwSize, shape.dwSize);
     EXPECT_EQ(read.bVisible, shape.bVisible);
   }
@@ -219,10 +244,10 @@ TEST_F(ConsoleTest, KeyRecordsArriveFieldByFieldAndPeekingLeavesThemQueued) {
     mp::INPUT_RECORD again;
     mp::INPUT_RECORD taken;
     mp::DWORD count = 0;
-    ASSERT_NE(host.PeekConsoleInputA(input, &peeked, 1, &count), 0);
+    ASSERT_NE(inputHost.PeekConsoleInputA(input, &peeked, 1, &count), 0);
     ASSERT_EQ(count, 1u) << "record " << index;
-    host.PeekConsoleInputA(input, &again, 1, &count);
-    ASSERT_NE(host.ReadConsoleInputA(input, &taken, 1, &count), 0);
+    inputHost.PeekConsoleInputA(input, &again, 1, &count);
+    ASSERT_NE(inputHost.ReadConsoleInputA(input, &taken, 1, &count), 0);
     ASSERT_EQ(count, 1u) << "record " << index;
     for (const mp::INPUT_RECORD* seen : {&peeked, &again, &taken}) {
       EXPECT_EQ(seen->EventType, want.EventType) << "record " << index;
@@ -243,8 +268,49 @@ TEST_F(ConsoleTest, KeyRecordsArriveFieldByFieldAndPeekingLeavesThemQueued) {
   }
   mp::INPUT_RECORD none;
   mp::DWORD count = 7;
-  EXPECT_NE(host.PeekConsoleInputA(input, &none, 1, &count), 0);
+  EXPECT_NE(inputHost.PeekConsoleInputA(input, &none, 1, &count), 0);
   EXPECT_EQ(count, 0u) << "an empty queue answers at once";
+}
+
+// The screen layer writes runs of up to 256 cells and the keyboard layer takes one record at a
+// time, a thousand times a second while a prompt waits: none of these calls allocates. Other
+// lengths still work.
+TEST_F(ConsoleTest, ARunOfCellsAndARecordPassWithoutAnAllocation) {
+  const std::vector<mp::CHAR_INFO> run(256, Cell('r', 0x1E));
+  const std::vector<mp::CHAR_INFO> longer(300, Cell('w', 0x2E));
+  const ::INPUT_RECORD queued[] = {KeyRecord(true, 'k', 0x25, 0), KeyRecord(true, 'l', 0x26, 0),
+                                   KeyRecord(true, 'm', 0x32, 0)};
+  ::DWORD written = 0;
+  ASSERT_NE(::WriteConsoleInputA(input, queued, 3, &written), 0);
+  mp::SMALL_RECT region{0, 0, 255, 0};
+  mp::INPUT_RECORD peeked;
+  mp::INPUT_RECORD taken;
+  mp::DWORD peekedCount = 0;
+  mp::DWORD takenCount = 0;
+
+  const long before = allocations.load();
+  const mp::BOOL wrote =
+      screenHost.WriteConsoleOutputA(screen, run.data(), mp::COORD{256, 1}, mp::COORD{0, 0}, &region);
+  inputHost.PeekConsoleInputA(input, &peeked, 1, &peekedCount);
+  inputHost.ReadConsoleInputA(input, &taken, 1, &takenCount);
+  const long made = allocations.load() - before;
+
+  EXPECT_EQ(made, 0) << "allocations for a run of 256 cells, a peek and a read of one record";
+  EXPECT_NE(wrote, 0);
+  EXPECT_EQ(ReadCell(screen, 0, 0).Char.AsciiChar, 'r');
+  EXPECT_EQ(peekedCount, 1u);
+  EXPECT_EQ(takenCount, 1u);
+  EXPECT_EQ(taken.Event.KeyEvent.uChar.AsciiChar, 'k');
+
+  region = {0, 1, 299, 1};
+  ASSERT_NE(screenHost.WriteConsoleOutputA(screen, longer.data(), mp::COORD{300, 1},
+                                           mp::COORD{0, 0}, &region),
+            0);
+  EXPECT_EQ(ReadCell(screen, static_cast<SHORT>(region.Right), 1).Char.AsciiChar, 'w');
+  mp::INPUT_RECORD two[2];
+  ASSERT_NE(inputHost.ReadConsoleInputA(input, two, 2, &takenCount), 0);
+  EXPECT_EQ(takenCount, 2u);
+  EXPECT_EQ(two[1].Event.KeyEvent.uChar.AsciiChar, 'm');
 }
 
 // ---- Leaving -----------------------------------------------------------------------------------
@@ -259,11 +325,11 @@ TEST_F(ConsoleTest, ExitGivesBackTheInputModeAndCursorShapeFoundButKeepsTheOutpu
   const mp::CONSOLE_CURSOR_INFO hidden{50, mp::FALSE};
   EXPECT_EXIT(
       {
-        host.SetConsoleMode(input, 0);
-        host.SetConsoleMode(input, 0x10);
-        host.SetConsoleCursorInfo(screen, &hidden);
-        host.SetConsoleMode(screen, 0x1);
-        host.ExitProcess(5);
+        processHost.SetConsoleMode(input, 0);
+        processHost.SetConsoleMode(input, 0x10);
+        screenHost.SetConsoleCursorInfo(screen, &hidden);
+        processHost.SetConsoleMode(screen, 0x1);
+        processHost.ExitProcess(5);
       },
       ::testing::ExitedWithCode(5), "");
 
@@ -288,8 +354,8 @@ TEST_F(ConsoleTest, AnInputThatCanNeverBeReadEndsTheProcess) {
           mp::INPUT_RECORD record;
           mp::DWORD count = 0;
           for (int attempt = 0; attempt < 1000; ++attempt) {
-            host.PeekConsoleInputA(handle, &record, 1, &count);
-            host.Sleep(1);
+            inputHost.PeekConsoleInputA(handle, &record, 1, &count);
+            inputHost.Sleep(1);
           }
           ::ExitProcess(0);  // still polling: the fault this guards against
         },
@@ -328,7 +394,7 @@ class ConsoleWindowTest : public ConsoleTest {
   }
 
   mp::BSTR Ole(const std::string& text) {
-    return host.SysAllocStringByteLen(text.data(), static_cast<mp::UINT>(text.size()));
+    return libraryHost.SysAllocStringByteLen(text.data(), static_cast<mp::UINT>(text.size()));
   }
 
   HWND window = nullptr;
@@ -337,15 +403,15 @@ class ConsoleWindowTest : public ConsoleTest {
 TEST_F(ConsoleWindowTest, TitleIsSetAndTheOldOneComesBackAsAnOleString) {
   ::SetConsoleTitleA("before the program");
   mp::BSTR title = Ole("Mirvane");
-  mp::BSTR old = host.ConsoleTitle(title);
+  mp::BSTR old = libraryHost.ConsoleTitle(title);
   char now[64] = {};
   ::GetConsoleTitleA(now, sizeof now);
   EXPECT_STREQ(now, "Mirvane");
   ASSERT_NE(old, nullptr);
   EXPECT_EQ(::SysStringByteLen(reinterpret_cast<::BSTR>(old)), 18u);
-  EXPECT_EQ(mp::win32::OleText(old), "before the program");
-  host.SysFreeString(old);
-  host.SysFreeString(title);
+  EXPECT_EQ(mp::win32::OleStringText(old), "before the program");
+  libraryHost.SysFreeString(old);
+  libraryHost.SysFreeString(title);
 }
 
 TEST_F(ConsoleWindowTest, TheApplicationIconIsSetOnTheWindow) {
@@ -355,11 +421,11 @@ TEST_F(ConsoleWindowTest, TheApplicationIconIsSetOnTheWindow) {
   if (::SendMessageA(window, WM_GETICON, ICON_BIG, 0) != probe) {
     GTEST_SKIP() << "this console's window keeps no icon";
   }
-  ASSERT_NE(host.ConsoleIcon(32512), 0);
+  ASSERT_NE(libraryHost.ConsoleIcon(32512), 0);
   const auto expected = reinterpret_cast<::LRESULT>(::LoadIconA(nullptr, MAKEINTRESOURCEA(32512)));
   EXPECT_EQ(::SendMessageA(window, WM_GETICON, ICON_BIG, 0), expected);
   EXPECT_EQ(::SendMessageA(window, WM_GETICON, ICON_SMALL, 0), expected);
-  EXPECT_EQ(host.ConsoleIcon(-1), 0) << "no such icon";
+  EXPECT_EQ(libraryHost.ConsoleIcon(-1), 0) << "no such icon";
 }
 
 TEST_F(ConsoleWindowTest, TheSystemMenuLosesRestoreSizeAndMaximizeAndNothingElse) {
@@ -373,7 +439,7 @@ TEST_F(ConsoleWindowTest, TheSystemMenuLosesRestoreSizeAndMaximizeAndNothingElse
   }
   const int itemsBefore = ::GetMenuItemCount(menu);
 
-  for (std::int32_t item : {0xF120, 0, 0xF000, -2, -1, 0xF030}) host.DeleteWindowMenuItem(item);
+  for (std::int32_t item : {0xF120, 0, 0xF000, -2, -1, 0xF030}) libraryHost.DeleteWindowMenuItem(item);
 
   EXPECT_EQ(::GetMenuItemCount(menu), itemsBefore - 3);
   for (::UINT command : removed) {
@@ -387,7 +453,7 @@ TEST_F(ConsoleWindowTest, TheSystemMenuLosesRestoreSizeAndMaximizeAndNothingElse
 
 TEST_F(ConsoleWindowTest, Console80xMakesBufferAndWindowEightyColumnsWide) {
   for (std::int32_t rows : {32, 40, 32}) {
-    host.Console80x(rows);
+    libraryHost.Console80x(rows);
     const ::CONSOLE_SCREEN_BUFFER_INFO info = BufferInfo(screen);
     EXPECT_EQ(info.dwSize.X, 80) << rows << " rows";
     EXPECT_EQ(info.dwSize.Y, rows);
@@ -397,14 +463,14 @@ TEST_F(ConsoleWindowTest, Console80xMakesBufferAndWindowEightyColumnsWide) {
     EXPECT_EQ(info.srWindow.Bottom, rows - 1) << rows << " rows";
   }
   for (std::int32_t rows : {0, -3, 40000}) {
-    EXPECT_EQ(host.Console80x(rows), 0) << rows << " rows";
+    EXPECT_EQ(libraryHost.Console80x(rows), 0) << rows << " rows";
     EXPECT_EQ(BufferInfo(screen).dwSize.Y, 32) << "unchanged after " << rows << " rows";
   }
 }
 
 TEST_F(ConsoleWindowTest, ConsoleMoveCentresTheWindowOnItsWorkArea) {
   SettledFrame();
-  ASSERT_NE(host.ConsoleMove(32767, 32767), 0);
+  ASSERT_NE(libraryHost.ConsoleMove(32767, 32767), 0);
   ::RECT frame = SettledFrame();
   ::MONITORINFO monitor{};
   monitor.cbSize = sizeof monitor;
@@ -413,7 +479,7 @@ TEST_F(ConsoleWindowTest, ConsoleMoveCentresTheWindowOnItsWorkArea) {
   EXPECT_NEAR(frame.left - area.left, area.right - frame.right, 1);
   EXPECT_NEAR(frame.top - area.top, area.bottom - frame.bottom, 1);
 
-  ASSERT_NE(host.ConsoleMove(10, 20), 0);
+  ASSERT_NE(libraryHost.ConsoleMove(10, 20), 0);
   frame = SettledFrame();
   EXPECT_EQ(frame.left, 10);
   EXPECT_EQ(frame.top, 20);
@@ -455,10 +521,10 @@ TEST_F(ConsoleWindowTest, TheMessageBoxIsOwnedByTheConsoleShowsTheTextAndWaitsFo
   });
   mp::BSTR text = Ole("You must respond either F or M  ");
   mp::BSTR caption = Ole("  ERROR");
-  const std::int32_t answer = host.ConsoleMessageBox(text, 0, caption, 0, 0);
+  const std::int32_t answer = libraryHost.ConsoleMessageBox(text, 0, caption, 0, 0);
   user.join();
-  host.SysFreeString(text);
-  host.SysFreeString(caption);
+  libraryHost.SysFreeString(text);
+  libraryHost.SysFreeString(caption);
 
   ASSERT_TRUE(seen.found);
   EXPECT_EQ(answer, IDOK);

@@ -1,0 +1,22 @@
+// The host of a POSIX terminal: the console (terminal_console.h) shown on the terminal and read
+// from its keys, or a plain stream without one; each role of the platform over it. The terminal
+// session (terminal_session.h) takes the terminal into raw mode and gives it back on every way out.
+//   terminal_screen.cpp          the console screen
+//   terminal_input.cpp           the console input, the pause and the bell
+//   posix_process.cpp            the process services
+//   terminal_window_library.cpp  the title, the console's size and the message box
+#pragma once
+
+#include "platform/console_input.h"
+#include "platform/console_screen.h"
+#include "platform/process_services.h"
+#include "platform/window_library.h"
+
+namespace mirvane::platform::posix {
+
+ConsoleScreen& ScreenRole();
+ConsoleInput& InputRole();
+ProcessServices& ProcessRole();
+WindowLibrary& WindowLibraryRole();
+
+}  // namespace mirvane::platform::posix

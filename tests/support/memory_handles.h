@@ -1,0 +1,40 @@
+// The handles of the in-memory console: distinct values, never dereferenced, named in the call log;
+// and which of them are consoles. The screen, input and process roles share them.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "platform/win32_records.h"
+
+namespace mirvane::test_support {
+
+using platform::HANDLE;
+
+class MemoryHandles {
+ public:
+  static inline const HANDLE kStandardInput = reinterpret_cast<HANDLE>(std::uintptr_t{0x11});
+  static inline const HANDLE kStandardOutput = reinterpret_cast<HANDLE>(std::uintptr_t{0x22});
+  static inline const HANDLE kStandardError = reinterpret_cast<HANDLE>(std::uintptr_t{0x33});
+  static inline const HANDLE kConsoleInput = reinterpret_cast<HANDLE>(std::uintptr_t{0x44});
+
+  // All four start as consoles.
+  MemoryHandles();
+
+  // Whether GetConsoleMode succeeds on the handle, and so whether screen or input calls on it work.
+  void SetConsole(HANDLE handle, bool isConsole) { isConsole_[handle] = isConsole; }
+  bool IsConsole(HANDLE handle) const;
+  // Standard output or standard error, when a console.
+  bool IsScreen(HANDLE handle) const;
+  // Standard input or the console input, when a console.
+  bool IsInput(HANDLE handle) const;
+
+  // The handle as the call log writes it.
+  std::string Name(HANDLE handle) const;
+
+ private:
+  std::map<HANDLE, bool> isConsole_;
+};
+
+}  // namespace mirvane::test_support
