@@ -332,6 +332,8 @@ scenario_signals() {
     expect_eq "exit status after SIG$signal" "$status" $((128 + number))
     expect_terminal_restored
     tmux -L "$socket" kill-server
+    # A server that is still going away takes the next new-session down with it.
+    socket="mirvane-test-$$-$RANDOM"
     rm -f "$work/status" "$work/pid"
   done
 }
