@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "numeric/soft_extended.h"
 
@@ -42,8 +43,15 @@ struct LongDoubleBytes {
 static_assert(sizeof(LongDoubleBytes) == sizeof(long double));
 }  // namespace detail
 
+// The compilers' constant evaluation keeps only ordinary values faithfully (a signalling NaN may come
+// out quiet, an unnormal as something else), so tables of constants take that path and every
+// other value is copied in at run time.
 constexpr Extended FromBits(ExtendedBits bits) noexcept {
-  return std::bit_cast<long double>(detail::LongDoubleBytes{bits.significand, bits.signAndExponent, {}});
+  const detail::LongDoubleBytes bytes{bits.significand, bits.signAndExponent, {}};
+  if (std::is_constant_evaluated()) return std::bit_cast<long double>(bytes);
+  long double x;
+  std::memcpy(&x, &bytes, sizeof x);
+  return x;
 }
 inline ExtendedBits ToBits(Extended x) noexcept {
   detail::LongDoubleBytes bytes;

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "numeric/extended.h"
+
 namespace mirvane::numeric::detail {
 
 // 10^0..10^19, all that fit 64 bits.
@@ -29,6 +31,6 @@ struct Significand {
 
 // The 18 significant digits of |value| × 10^(17 − k), rounded to an integer ties to even (one
 // rounding to the 64-bit significand and one to an integer, at extended precision).
-Significand SignificandOf(long double value) noexcept;
+Significand SignificandOf(Extended value) noexcept;
 
 }  // namespace mirvane::numeric::detail
