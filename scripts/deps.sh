@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(cmake ninja-build g++)
 if [[ "${1:-run}" == test ]]; then
   packages+=(clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev tmux
-             g++-mingw-w64-x86-64-posix wine64 xvfb xdotool valgrind)
+             g++-mingw-w64-x86-64-posix wine64 xvfb xdotool valgrind g++-aarch64-linux-gnu qemu-user)
 fi
 
 missing=()
