@@ -108,26 +108,27 @@ void WriteEighteenDigits(std::uint64_t digits, char* out) noexcept {
   WriteNineDigits(static_cast<std::uint32_t>(digits % kNineDigits), out + 9);
 }
 
-// Rounds the row to `count` digits by the next digit alone: above 5 up, exactly 5 up only
-// after an odd digit.
-void RoundRowTo(DecimalDigits& row, int count) noexcept {
-  const char next = row.significant[static_cast<std::size_t>(count)];
-  row.significantCount = count;
-  if (count == 0) return;
-  const char last = row.significant[static_cast<std::size_t>(count - 1)];
-  const bool up = next > '5' || (next == '5' && (last - '0') % 2 == 1);
-  if (!up) return;
-  int at = count - 1;
-  while (at >= 0 && row.significant[static_cast<std::size_t>(at)] == '9') {
-    row.significant[static_cast<std::size_t>(at)] = '0';
-    --at;
+// The significand rounded to `count` (below 18) digits by the next digit alone; an infinity's 9s
+// are cut, not rounded. A carry out of the first digit leaves 1
+// and zeros and adds 1 to `decimalExponent`.
+std::uint64_t RoundedByNextDigit(const detail::Significand& significand, int count, int& decimalExponent) noexcept {
+  decimalExponent = significand.decimalExponent;
+  if (significand.count <= count) return significand.digits;
+  const int dropped = significand.count - count;
+  if (significand.count == kInfinityDigits) return significand.digits / detail::kPowersOfTen[static_cast<std::size_t>(dropped)];
+  // the digits up to the next one, rounded by that one alone
+  std::uint64_t kept = detail::RoundedDroppingDigits(
+      significand.digits / detail::kPowersOfTen[static_cast<std::size_t>(dropped - 1)], 1);
+  if (kept == detail::kPowersOfTen[static_cast<std::size_t>(count)]) {
+    kept /= 10;
+    ++decimalExponent;
   }
-  if (at >= 0) {
-    ++row.significant[static_cast<std::size_t>(at)];
-  } else {
-    row.significant[0] = '1';
-    ++row.decimalExponent;
-  }
+  return kept;
+}
+
+// Writes the `count` decimal digits of value (zero-padded) to out.
+void WriteDigits(std::uint64_t value, int count, char* out) noexcept {
+  for (int at = count; at-- > 0; value /= 10) out[at] = static_cast<char>('0' + value % 10);
 }
 
 }  // namespace
@@ -177,40 +178,16 @@ DecimalDigits GenerateDigits(Extended value, int count) noexcept {
   if (significand.count == kInfinityDigits) {  // an infinity's 9s are never rounded
     row.significantCount = std::min(row.count, kInfinityDigits);
     std::fill_n(row.significant.begin(), row.significantCount, '9');
-  } else if (significand.count == kGeneratedDigits) {
+  } else if (significand.count == kGeneratedDigits && row.count >= kGeneratedDigits) {
     WriteEighteenDigits(significand.digits, row.significant.data());
     row.significantCount = kGeneratedDigits;
-    if (row.count < kGeneratedDigits) RoundRowTo(row, row.count);
+  } else if (significand.count == kGeneratedDigits && row.count > 0) {
+    WriteDigits(RoundedByNextDigit(significand, row.count, row.decimalExponent), row.count, row.significant.data());
+    row.significantCount = row.count;
   }
   return row;
 }
 
-namespace {
-
-// The significand rounded to `count` (below 18) digits by the next digit alone, as GenerateDigits
-// rounds its row; an infinity's 9s are cut, not rounded. A carry out of the first digit leaves 1
-// and zeros and adds 1 to `decimalExponent`.
-std::uint64_t RoundedByNextDigit(const detail::Significand& significand, int count, int& decimalExponent) noexcept {
-  decimalExponent = significand.decimalExponent;
-  if (significand.count <= count) return significand.digits;
-  const std::uint64_t unit = detail::kPowersOfTen[static_cast<std::size_t>(significand.count - count)];
-  std::uint64_t kept = significand.digits / unit;
-  if (significand.count == kInfinityDigits) return kept;
-  const std::uint64_t next = significand.digits / (unit / 10) % 10;
-  if (next > 5 || (next == 5 && kept % 2 == 1)) ++kept;
-  if (kept == detail::kPowersOfTen[static_cast<std::size_t>(count)]) {
-    kept /= 10;
-    ++decimalExponent;
-  }
-  return kept;
-}
-
-// Writes the `count` decimal digits of value (zero-padded) to out.
-void WriteDigits(std::uint64_t value, int count, char* out) noexcept {
-  for (int at = count; at-- > 0; value /= 10) out[at] = static_cast<char>('0' + value % 10);
-}
-
-}  // namespace
 
 std::string NumberToText(Extended value) noexcept try {
   const detail::Significand significand = detail::SignificandOf(value);

@@ -55,11 +55,7 @@ class DigitsFromTheRight {
 std::uint64_t RoundedLeadingDigits(const detail::Significand& significand, long long end) noexcept {
   if (end >= significand.count) return significand.digits;
   if (end < 0) return 0;
-  const std::uint64_t unit = detail::kPowersOfTen[static_cast<std::size_t>(significand.count - end)];
-  const std::uint64_t kept = significand.digits / unit;
-  const std::uint64_t dropped = significand.digits % unit;
-  const bool up = dropped > unit / 2 || (dropped == unit / 2 && kept % 2 == 1);
-  return kept + (up ? 1 : 0);
+  return detail::RoundedDroppingDigits(significand.digits, significand.count - static_cast<int>(end));
 }
 
 // Whether `value` needs more than `width` digits, as after a carry out of the first one.
