@@ -24,10 +24,19 @@ std::string Hex(ExtendedBits bits) {
   return text;
 }
 
-const Extended kOne = Fields(0x3FFF, 0x8000000000000000);
-const Extended kSmallestNormal = Fields(0x0001, 0x8000000000000000);
-const Extended kSmallestDenormal = Fields(0x0000, 0x0000000000000001);
-const Extended kLargest = Fields(0x7FFE, 0xFFFFFFFFFFFFFFFF);
+// The value, known only at run time: the compilers fold operations on constants by their own rules,
+// with a NaN of their own for an invalid one.
+Extended Runtime(Extended value) {
+  const ExtendedBits bits = ToBits(value);
+  const volatile std::uint16_t signAndExponent = bits.signAndExponent;
+  const volatile std::uint64_t significand = bits.significand;
+  return FromBits({signAndExponent, significand});
+}
+
+const Extended kOne = Runtime(1);
+const Extended kSmallestNormal = Runtime(Fields(0x0001, 0x8000000000000000));
+const Extended kSmallestDenormal = Runtime(Fields(0x0000, 0x0000000000000001));
+const Extended kLargest = Runtime(Fields(0x7FFE, 0xFFFFFFFFFFFFFFFF));
 constexpr ExtendedBits kDefaultNaN{0xFFFF, 0xC000000000000000};
 
 struct OperationCase {
@@ -37,15 +46,15 @@ struct OperationCase {
 };
 
 TEST(Extended, ResultsAtTheEdgesOfTheFormat) {
-  const Extended quiet5 = Fields(0x7FFF, 0xC000000000000005);
-  const Extended quiet9 = Fields(0xFFFF, 0xC000000000000009);
-  const Extended signalling7 = Fields(0x7FFF, 0x8000000000000007);
-  const Extended negativeQuiet5 = Fields(0xFFFF, 0xC000000000000005);
-  const Extended unnormal = Fields(0x4000, 0x4000000000000000);
-  const Extended pseudoInfinity = Fields(0x7FFF, 0x0000000000000000);
-  const Extended pseudoDenormal = Fields(0x8000, 0x8000000000000001);
-  const Extended infinity = testing_support::kInfinity;
-  const Extended zero = 0;
+  const Extended quiet5 = Runtime(Fields(0x7FFF, 0xC000000000000005));
+  const Extended quiet9 = Runtime(Fields(0xFFFF, 0xC000000000000009));
+  const Extended signalling7 = Runtime(Fields(0x7FFF, 0x8000000000000007));
+  const Extended negativeQuiet5 = Runtime(Fields(0xFFFF, 0xC000000000000005));
+  const Extended unnormal = Runtime(Fields(0x4000, 0x4000000000000000));
+  const Extended pseudoInfinity = Runtime(Fields(0x7FFF, 0x0000000000000000));
+  const Extended pseudoDenormal = Runtime(Fields(0x8000, 0x8000000000000001));
+  const Extended infinity = Runtime(testing_support::kInfinity);
+  const Extended zero = Runtime(0);
   const OperationCase cases[] = {
       // invalid operations give the default NaN, the negative quiet NaN with no payload
       {"0 / 0", [&] { return zero / zero; }, kDefaultNaN},
@@ -86,14 +95,14 @@ TEST(Extended, ResultsAtTheEdgesOfTheFormat) {
       {"-largest - largest", [&] { return -kLargest - kLargest; }, {0xFFFF, 0x8000000000000000}},
       {"1 / -0", [&] { return kOne / -zero; }, {0xFFFF, 0x8000000000000000}},
       // square roots, correctly rounded
-      {"sqrt(2)", [] { return Sqrt(2); }, {0x3FFF, 0xB504F333F9DE6484}},
+      {"sqrt(2)", [] { return Sqrt(Runtime(2)); }, {0x3FFF, 0xB504F333F9DE6484}},
       {"sqrt(-0)", [&] { return Sqrt(-zero); }, {0x8000, 0}},
       {"sqrt(smallest denormal)", [&] { return Sqrt(kSmallestDenormal); }, {0x1FE0, 0xB504F333F9DE6484}},
       // integers: ties to even, and towards zero
-      {"round(2.5)", [] { return RoundToNearestInteger(2.5); }, {0x4000, 0x8000000000000000}},
-      {"round(3.5)", [] { return RoundToNearestInteger(3.5); }, {0x4001, 0x8000000000000000}},
-      {"round(-0.5)", [] { return RoundToNearestInteger(-0.5); }, {0x8000, 0}},
-      {"truncate(-2.75)", [] { return Truncate(-2.75); }, {0xC000, 0x8000000000000000}},
+      {"round(2.5)", [] { return RoundToNearestInteger(Runtime(2.5)); }, {0x4000, 0x8000000000000000}},
+      {"round(3.5)", [] { return RoundToNearestInteger(Runtime(3.5)); }, {0x4001, 0x8000000000000000}},
+      {"round(-0.5)", [] { return RoundToNearestInteger(Runtime(-0.5)); }, {0x8000, 0}},
+      {"truncate(-2.75)", [] { return Truncate(Runtime(-2.75)); }, {0xC000, 0x8000000000000000}},
       // conversions in, exact; a signalling NaN double comes in quiet
       {"from int64 -2^63", [] { return Extended(INT64_MIN); }, {0xC03E, 0x8000000000000000}},
       {"from uint64 2^64 - 1", [] { return Extended(~std::uint64_t{0}); }, {0x403E, 0xFFFFFFFFFFFFFFFF}},
@@ -125,13 +134,13 @@ TEST(Extended, ConversionToDouble) {
       {"an unsupported encoding is invalid", Fields(0x3FFF, 0x4000000000000000), 0xFFF8000000000000},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(ToDouble(c.value)), c.expected) << c.what;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(ToDouble(Runtime(c.value))), c.expected) << c.what;
   }
 }
 
 TEST(Extended, ComparisonsAndTests) {
-  const Extended zero = 0;
-  const Extended nan = DefaultNaN();
+  const Extended zero = Runtime(0);
+  const Extended nan = Runtime(DefaultNaN());
   EXPECT_TRUE(zero == -zero);
   EXPECT_FALSE(nan == nan);
   EXPECT_TRUE(nan != nan);
