@@ -114,18 +114,13 @@ UInt128 ShiftRightSticky(UInt128 value, int shift) noexcept {
   return (value >> shift) | (lost ? 1 : 0);
 }
 
-// Rounds the upper half of `significand` to nearest, ties to even, by its lower half.
-std::uint64_t RoundedUpperHalf(UInt128 significand, bool& carried) noexcept {
+// The upper half of `significand` rounded to nearest, ties to even, by its lower half: up to 2^64.
+UInt128 RoundedUpperHalf(UInt128 significand) noexcept {
   constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
-  std::uint64_t upper = static_cast<std::uint64_t>(significand >> 64);
+  const auto upper = static_cast<std::uint64_t>(significand >> 64);
   const auto lower = static_cast<std::uint64_t>(significand);
   const bool up = lower > kHalf || (lower == kHalf && (upper & 1U) != 0);
-  carried = false;
-  if (up) {
-    ++upper;
-    carried = upper == 0;
-  }
-  return upper;
+  return UInt128{upper} + (up ? 1 : 0);
 }
 
 // The one rounding of the format: sign × significand × 2^(exponent − 16383 − 127), for a non-zero
@@ -135,18 +130,18 @@ SoftExtended RoundAndPack(bool negative, int exponent, UInt128 significand) noex
   const int shift = CountLeadingZeros(significand);
   significand <<= shift;
   exponent -= shift;
-  bool carried = false;
   if (exponent >= 1) {
-    std::uint64_t rounded = RoundedUpperHalf(significand, carried);
-    if (carried) {
+    UInt128 rounded = RoundedUpperHalf(significand);
+    if ((rounded >> 64) != 0) {  // carried out: 2^64 is the next power of two
       rounded = kIntegerBit;
       ++exponent;
     }
     if (exponent >= kMaxField) return Infinity(negative);
-    return Pack(negative, exponent, rounded);
+    return Pack(negative, exponent, static_cast<std::uint64_t>(rounded));
   }
-  // A denormal: at the scale of exponent 1; a carry into the integer bit makes it normal.
-  const std::uint64_t rounded = RoundedUpperHalf(ShiftRightSticky(significand, 1 - exponent), carried);
+  // A denormal: at the scale of exponent 1, where it cannot carry out; a carry into the integer bit
+  // makes it normal.
+  const auto rounded = static_cast<std::uint64_t>(RoundedUpperHalf(ShiftRightSticky(significand, 1 - exponent)));
   return Pack(negative, (rounded & kIntegerBit) != 0 ? 1 : 0, rounded);
 }
 
@@ -267,8 +262,7 @@ double RoundAndPackDouble(bool negative, int unbiased, std::uint64_t significand
   const int field = unbiased + 1023;
   if (field >= 0x7FF) return std::bit_cast<double>(sign | std::uint64_t{0x7FF} << 52);
   const int shift = kDroppedBits + (field < 1 ? 1 - field : 0);
-  bool carried = false;
-  const std::uint64_t rounded = RoundedUpperHalf(ShiftRightSticky(UInt128{significand} << 64, shift), carried);
+  const auto rounded = static_cast<std::uint64_t>(RoundedUpperHalf(ShiftRightSticky(UInt128{significand} << 64, shift)));
   // `rounded` has the integer bit at 2^52 (or none, for a denormal) and is at most 2^53: adding it
   // at the field's place lets a carry raise the exponent, up to infinity, and turns a denormal
   // rounded up to 2^52 into the smallest normal.
