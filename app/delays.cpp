@@ -4,8 +4,8 @@
 
 namespace mirvane::app {
 
-// Every expression below runs in long double (64-bit significand) and only its result is stored
-// as a double: a square of a distance above about 1e154 would overflow a double, but not the
+// Every expression below runs in the extended format (64-bit significand) and only its result is
+// stored as a double: a square of a distance above about 1e154 would overflow a double, but not the
 // extended format, so a distance that is itself a finite double stays finite.
 
 std::array<SpeakerPlacement, kChannelCount> PlaceSpeakers(const MeasurementNumbers& form) {
@@ -22,9 +22,9 @@ std::array<SpeakerPlacement, kChannelCount> PlaceSpeakers(const MeasurementNumbe
 }
 
 double SpeakerDistance(SpeakerPlacement placement) {
-  const long double sumOfSquares =
+  const numeric::Extended sumOfSquares =
       numeric::Power(placement.horizontal, 2) + numeric::Power(placement.height, 2);
-  return static_cast<double>(numeric::SquareRoot(sumOfSquares));
+  return numeric::ToDouble(numeric::SquareRoot(sumOfSquares));
 }
 
 double FarthestDistance(const ChannelDistance& distances) {
@@ -41,10 +41,10 @@ double FarthestDistance(const ChannelDistance& distances) {
 
 namespace {
 
-double DelayFor(double farthest, double distance, long double speedOfSound) {
+double DelayFor(double farthest, double distance, numeric::Extended speedOfSound) {
   // Difference first, then milliseconds, then the division: the order fixes the rounding.
-  const long double difference = static_cast<long double>(farthest) - distance;
-  return static_cast<double>(difference * kMillisecondsPerSecond / speedOfSound);
+  const numeric::Extended difference = numeric::ToExtended(farthest) - distance;
+  return numeric::ToDouble(difference * kMillisecondsPerSecond / speedOfSound);
 }
 
 }  // namespace

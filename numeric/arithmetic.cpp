@@ -1,6 +1,5 @@
 // The two arithmetic primitives of the delay computation.
 #include <cmath>
-#include <limits>
 
 #include "numeric/numeric.h"
 
@@ -8,34 +7,35 @@ namespace mirvane::numeric {
 
 namespace {
 
-constexpr long double kExponentLimit = 65536;
+constexpr std::int64_t kExponentLimit = 65536;
 
-long double IntegerPower(long double base, long n) noexcept {
+Extended IntegerPower(Extended base, std::int64_t n) noexcept {
   if (n == 0) return 1;
-  if (base == 0) return n > 0 ? base : std::numeric_limits<long double>::quiet_NaN();
-  const unsigned long magnitude = n < 0 ? static_cast<unsigned long>(-n) : static_cast<unsigned long>(n);
+  if (base == 0) return n > 0 ? base : DefaultNaN();
+  const auto magnitude = static_cast<std::uint64_t>(n < 0 ? -n : n);
   int bit = 0;
   while ((magnitude >> (bit + 1)) != 0) ++bit;
-  long double result = base;
+  Extended result = base;
   for (--bit; bit >= 0; --bit) {
     result *= result;
-    if ((magnitude >> bit) & 1UL) result *= base;
+    if ((magnitude >> bit) & 1U) result *= base;
   }
   return n < 0 ? 1 / result : result;
 }
 
 }  // namespace
 
-long double Power(long double base, long double exponent) noexcept {
-  if (std::fabs(exponent) < kExponentLimit && exponent == std::trunc(exponent)) {
-    return IntegerPower(base, static_cast<long>(exponent));
+Extended Power(Extended base, Extended exponent) noexcept {
+  if (Abs(exponent) < kExponentLimit && exponent == Truncate(exponent)) {
+    return IntegerPower(base, TruncateToInteger(exponent));
   }
-  return std::pow(base, exponent);
+  // Never needed by the program: double precision is enough, and gives the same everywhere.
+  return ToExtended(std::pow(ToDouble(base), ToDouble(exponent)));
 }
 
-long double SquareRoot(long double x) noexcept {
+Extended SquareRoot(Extended x) noexcept {
   if (x < 0) return x;
-  return std::sqrt(x);
+  return Sqrt(x);
 }
 
 }  // namespace mirvane::numeric

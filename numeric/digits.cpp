@@ -1,7 +1,6 @@
 // A value's decimal digits, and the plain conversion of a value to text.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <new>
 
 #include "numeric/numeric.h"
@@ -28,15 +27,12 @@ struct ExtendedFields {
   bool sign = false;
 };
 
-ExtendedFields FieldsOf(long double value) noexcept {
-  unsigned char bytes[sizeof(long double)];
-  std::memcpy(bytes, &value, sizeof value);
+ExtendedFields FieldsOf(Extended value) noexcept {
+  const ExtendedBits bits = ToBits(value);
   ExtendedFields fields;
-  std::memcpy(&fields.significand, bytes, sizeof fields.significand);
-  std::uint16_t signAndExponent = 0;
-  std::memcpy(&signAndExponent, bytes + 8, sizeof signAndExponent);
-  fields.exponentField = signAndExponent & 0x7FFFU;
-  fields.sign = (signAndExponent & 0x8000U) != 0;
+  fields.significand = bits.significand;
+  fields.exponentField = bits.signAndExponent & 0x7FFFU;
+  fields.sign = (bits.signAndExponent & 0x8000U) != 0;
   return fields;
 }
 
@@ -55,12 +51,9 @@ ValueClass Classify(const ExtendedFields& fields) noexcept {
 // Rounds y to an integer, ties to even, for 0 ≤ y < 2^62. From 2^63 on the 64-bit significand
 // holds no fraction bits, so y + 2^63 is rounded to an integer, and that sum's significand is
 // 2^63 plus the rounded y: the same integer as (y + 2^63) − 2^63, read without a conversion.
-std::uint64_t RoundToInteger(long double y) noexcept {
-  constexpr long double kNoFractionBits = 0x1p63L;
-  const long double sum = y + kNoFractionBits;
-  std::uint64_t significand = 0;
-  std::memcpy(&significand, &sum, sizeof significand);
-  return significand - (std::uint64_t{1} << 63);
+std::uint64_t RoundToInteger(Extended y) noexcept {
+  constexpr std::uint64_t kNoFractionBits = std::uint64_t{1} << 63;
+  return ToBits(y + kNoFractionBits).significand - kNoFractionBits;
 }
 
 // y ÷ 10 at extended precision, rounded to an integer ties to even, for 10^18 ≤ y < 2^62. The
@@ -79,7 +72,7 @@ std::uint64_t DivideByTenRounded(std::uint64_t y) noexcept {
 // exponent k of its leading digit. The estimate of k is at most one too high or too low
 // (19728/65536 is a little below log10 2), so the first scaled value lies between 8.4·10^16 and
 // 2.4·10^18, the ranges the integer steps above allow.
-std::uint64_t EighteenDigits(long double magnitude, int binaryExponent, int& k) noexcept {
+std::uint64_t EighteenDigits(Extended magnitude, int binaryExponent, int& k) noexcept {
   k = (binaryExponent * 19728) >> 16;  // floor(e2 · log10 2), at most one too high or low
   std::uint64_t y = RoundToInteger(detail::ScaleByPowerOfTen(magnitude, 17 - k));
   if (y >= kPast18Digits) {
@@ -115,26 +108,27 @@ void WriteEighteenDigits(std::uint64_t digits, char* out) noexcept {
   WriteNineDigits(static_cast<std::uint32_t>(digits % kNineDigits), out + 9);
 }
 
-// Rounds the row to `count` digits by the next digit alone: above 5 up, exactly 5 up only
-// after an odd digit.
-void RoundRowTo(DecimalDigits& row, int count) noexcept {
-  const char next = row.significant[static_cast<std::size_t>(count)];
-  row.significantCount = count;
-  if (count == 0) return;
-  const char last = row.significant[static_cast<std::size_t>(count - 1)];
-  const bool up = next > '5' || (next == '5' && (last - '0') % 2 == 1);
-  if (!up) return;
-  int at = count - 1;
-  while (at >= 0 && row.significant[static_cast<std::size_t>(at)] == '9') {
-    row.significant[static_cast<std::size_t>(at)] = '0';
-    --at;
+// The significand rounded to `count` (below 18) digits by the next digit alone; an infinity's 9s
+// are cut, not rounded. A carry out of the first digit leaves 1
+// and zeros and adds 1 to `decimalExponent`.
+std::uint64_t RoundedByNextDigit(const detail::Significand& significand, int count, int& decimalExponent) noexcept {
+  decimalExponent = significand.decimalExponent;
+  if (significand.count <= count) return significand.digits;
+  const int dropped = significand.count - count;
+  if (significand.count == kInfinityDigits) return significand.digits / detail::kPowersOfTen[static_cast<std::size_t>(dropped)];
+  // the digits up to the next one, rounded by that one alone
+  std::uint64_t kept = detail::RoundedDroppingDigits(
+      significand.digits / detail::kPowersOfTen[static_cast<std::size_t>(dropped - 1)], 1);
+  if (kept == detail::kPowersOfTen[static_cast<std::size_t>(count)]) {
+    kept /= 10;
+    ++decimalExponent;
   }
-  if (at >= 0) {
-    ++row.significant[static_cast<std::size_t>(at)];
-  } else {
-    row.significant[0] = '1';
-    ++row.decimalExponent;
-  }
+  return kept;
+}
+
+// Writes the `count` decimal digits of value (zero-padded) to out.
+void WriteDigits(std::uint64_t value, int count, char* out) noexcept {
+  for (int at = count; at-- > 0; value /= 10) out[at] = static_cast<char>('0' + value % 10);
 }
 
 }  // namespace
@@ -147,7 +141,7 @@ std::string DecimalDigits::Row() const {
 
 namespace detail {
 
-Significand SignificandOf(long double value) noexcept {
+Significand SignificandOf(Extended value) noexcept {
   Significand significand;
   const ExtendedFields fields = FieldsOf(value);
   switch (Classify(fields)) {
@@ -164,7 +158,7 @@ Significand SignificandOf(long double value) noexcept {
   }
   int k = 0;
   const int binaryExponent = static_cast<int>(fields.exponentField) - kExponentBias;
-  const std::uint64_t digits = EighteenDigits(std::fabs(value), binaryExponent, k);
+  const std::uint64_t digits = EighteenDigits(Abs(value), binaryExponent, k);
   if (digits < kLowest18Digit || digits >= kPast18Digits) return significand;
   significand.digits = digits;
   significand.count = kGeneratedDigits;
@@ -175,7 +169,7 @@ Significand SignificandOf(long double value) noexcept {
 
 }  // namespace detail
 
-DecimalDigits GenerateDigits(long double value, int count) noexcept {
+DecimalDigits GenerateDigits(Extended value, int count) noexcept {
   DecimalDigits row;
   row.count = std::max(count, 0);
   const detail::Significand significand = detail::SignificandOf(value);
@@ -184,42 +178,18 @@ DecimalDigits GenerateDigits(long double value, int count) noexcept {
   if (significand.count == kInfinityDigits) {  // an infinity's 9s are never rounded
     row.significantCount = std::min(row.count, kInfinityDigits);
     std::fill_n(row.significant.begin(), row.significantCount, '9');
-  } else if (significand.count == kGeneratedDigits) {
+  } else if (significand.count == kGeneratedDigits && row.count >= kGeneratedDigits) {
     WriteEighteenDigits(significand.digits, row.significant.data());
     row.significantCount = kGeneratedDigits;
-    if (row.count < kGeneratedDigits) RoundRowTo(row, row.count);
+  } else if (significand.count == kGeneratedDigits && row.count > 0) {
+    WriteDigits(RoundedByNextDigit(significand, row.count, row.decimalExponent), row.count, row.significant.data());
+    row.significantCount = row.count;
   }
   return row;
 }
 
-namespace {
 
-// The significand rounded to `count` (below 18) digits by the next digit alone, as GenerateDigits
-// rounds its row; an infinity's 9s are cut, not rounded. A carry out of the first digit leaves 1
-// and zeros and adds 1 to `decimalExponent`.
-std::uint64_t RoundedByNextDigit(const detail::Significand& significand, int count, int& decimalExponent) noexcept {
-  decimalExponent = significand.decimalExponent;
-  if (significand.count <= count) return significand.digits;
-  const std::uint64_t unit = detail::kPowersOfTen[static_cast<std::size_t>(significand.count - count)];
-  std::uint64_t kept = significand.digits / unit;
-  if (significand.count == kInfinityDigits) return kept;
-  const std::uint64_t next = significand.digits / (unit / 10) % 10;
-  if (next > 5 || (next == 5 && kept % 2 == 1)) ++kept;
-  if (kept == detail::kPowersOfTen[static_cast<std::size_t>(count)]) {
-    kept /= 10;
-    ++decimalExponent;
-  }
-  return kept;
-}
-
-// Writes the `count` decimal digits of value (zero-padded) to out.
-void WriteDigits(std::uint64_t value, int count, char* out) noexcept {
-  for (int at = count; at-- > 0; value /= 10) out[at] = static_cast<char>('0' + value % 10);
-}
-
-}  // namespace
-
-std::string NumberToText(long double value) noexcept try {
+std::string NumberToText(Extended value) noexcept try {
   const detail::Significand significand = detail::SignificandOf(value);
   int e = 0;
   std::uint64_t rounded = RoundedByNextDigit(significand, kPlainDigits, e);

@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cmath>
 #include <new>
 
 #include "numeric/numeric.h"
@@ -56,11 +55,7 @@ class DigitsFromTheRight {
 std::uint64_t RoundedLeadingDigits(const detail::Significand& significand, long long end) noexcept {
   if (end >= significand.count) return significand.digits;
   if (end < 0) return 0;
-  const std::uint64_t unit = detail::kPowersOfTen[static_cast<std::size_t>(significand.count - end)];
-  const std::uint64_t kept = significand.digits / unit;
-  const std::uint64_t dropped = significand.digits % unit;
-  const bool up = dropped > unit / 2 || (dropped == unit / 2 && kept % 2 == 1);
-  return kept + (up ? 1 : 0);
+  return detail::RoundedDroppingDigits(significand.digits, significand.count - static_cast<int>(end));
 }
 
 // Whether `value` needs more than `width` digits, as after a carry out of the first one.
@@ -293,12 +288,12 @@ std::size_t OutputBound(const MaskLayout& layout, const MantissaDigits& digits) 
 
 }  // namespace
 
-std::string FormatNumber(long double value, const MaskLayout& layout) noexcept try {
+std::string FormatNumber(Extended value, const MaskLayout& layout) noexcept try {
   // The row past the significand reads "0", which covers the 4,932-digit row and the fraction
   // slots it would be extended by, however many the mask has.
   const detail::Significand significand = detail::SignificandOf(value);
   int decimalExponent = significand.decimalExponent;
-  if (layout.percent && !(value == 0 || std::isnan(value))) decimalExponent += 2;
+  if (layout.percent && !(value == 0 || IsNaN(value))) decimalExponent += 2;
 
   const bool scientific = layout.Scientific();
   MantissaDigits digits =
@@ -314,7 +309,7 @@ std::string FormatNumber(long double value, const MaskLayout& layout) noexcept t
   return {};
 }
 
-std::string FormatNumber(long double value, std::string_view mask) noexcept try {
+std::string FormatNumber(Extended value, std::string_view mask) noexcept try {
   const MaskSections sections = SplitMaskSections(mask);
   std::string_view section = sections.positive;
   if (value == 0) {
@@ -322,7 +317,7 @@ std::string FormatNumber(long double value, std::string_view mask) noexcept try 
   } else if (!(value > 0)) {  // negative, or NaN
     if (sections.separators >= 1 && !sections.negative.empty()) {
       section = sections.negative;
-      value = std::fabs(value);
+      value = Abs(value);
     }
   }
   if (section.empty()) return NumberToText(value);

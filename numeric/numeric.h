@@ -1,19 +1,18 @@
 // Numeric text: typed text to numbers, the arithmetic primitives of the delay computation, and
 // numbers to text under a picture mask. All arithmetic is extended precision; every function here
-// is total (no input is an error) and keeps no state between calls.
+// is total (no input is an error) and keeps no state between calls. Numbers are Extended, the x87
+// extended format on every CPU.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace mirvane::numeric {
+#include "numeric/extended.h"
 
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "numbers need the 80-bit extended format (64-bit significand) for long double");
+namespace mirvane::numeric {
 
 // ---------------------------------------------------------------------------------------------
 // Parsing
@@ -26,7 +25,7 @@ static_assert(std::numeric_limits<long double>::digits == 64,
 //   "12345678901234567899" -> 12345678901234567800 (digits past the 18th are dropped)
 //   "1e5000" -> 2^127    "1e-5000" -> 0      "1e400" -> 1e400 (infinite once stored as double)
 //   "&H1F" -> 31   "&O17" -> 15   "&17" -> 15   "&B101" -> 5   "&HFFFF" -> -1   "&HFFFF&" -> 65535
-long double ParseNumber(std::string_view text) noexcept;
+Extended ParseNumber(std::string_view text) noexcept;
 
 // What the decimal scan of ParseNumber found: value = ± M × 10^(E + P − min(D, 18)).
 struct DecimalScan {
@@ -39,7 +38,7 @@ struct DecimalScan {
 };
 //   "0.05" -> {M 5, D 1, P -1, E 0}      "-12.5e2" -> {negative, M 125, D 3, P 2, E 2}
 DecimalScan ScanDecimal(std::string_view text) noexcept;  // text starts at the sign, if any
-long double DecimalValue(const DecimalScan& scan) noexcept;
+Extended DecimalValue(const DecimalScan& scan) noexcept;
 
 enum class RadixSuffix : std::uint8_t { None, Integer, Long, Quad, Unsigned };  // % & && ?
 struct RadixScan {  // 16 bytes: returned in registers
@@ -52,18 +51,19 @@ struct RadixScan {  // 16 bytes: returned in registers
 };
 //   "&h1f" -> {base 16, V 31}       "&HFFFF&" -> {base 16, V 65535, Long}
 RadixScan ScanRadix(std::string_view text) noexcept;  // text starts at the "&"
-long double RadixValue(const RadixScan& scan) noexcept;
+Extended RadixValue(const RadixScan& scan) noexcept;
 
 // ---------------------------------------------------------------------------------------------
 // Arithmetic
 
 // base^exponent by square-and-multiply for integral exponents below 65536 in magnitude, each
-// product rounded to extended precision; other exponents go to the library power function.
+// product rounded to extended precision. Other exponents (the program never uses one) take the C
+// library's pow of both rounded to double: a double's precision and range, the same on every CPU.
 //   Power(-3, 2) -> 9    Power(x, 0) -> 1    Power(-0, 2) -> -0    Power(0, -1) -> NaN
-long double Power(long double base, long double exponent) noexcept;
+Extended Power(Extended base, Extended exponent) noexcept;
 // The correctly rounded square root; a negative argument comes back unchanged.
 //   SquareRoot(2) -> 1.41421356237309504880   SquareRoot(-4) -> -4
-long double SquareRoot(long double x) noexcept;
+Extended SquareRoot(Extended x) noexcept;
 
 // ---------------------------------------------------------------------------------------------
 // Decimal digits
@@ -95,13 +95,13 @@ struct DecimalDigits {
 // an empty row.
 //   (0.125, 4932) -> "125" then zeros, exponent 0       (1234.5, 3) -> "123", exponent 4
 //   (9.9999999999999999, 15) -> "100000000000000", exponent 2 (the carry runs through the 9s)
-DecimalDigits GenerateDigits(long double value, int count) noexcept;
+DecimalDigits GenerateDigits(Extended value, int count) noexcept;
 
 // The plain conversion: up to 15 significant digits, no "0" before the point, scientific form
 // beyond 15 integer or 15 fraction digits.
 //   3 -> "3"   0.5 -> ".5"   -2.25 -> "-2.25"   1e14 -> "100000000000000"   1e15 -> "1E+15"
 //   1e-15 -> ".000000000000001"   1e-16 -> "1E-16"   NaN -> "0"   +inf -> "9.99999999999999E+998"
-std::string NumberToText(long double value) noexcept;
+std::string NumberToText(Extended value) noexcept;
 
 // ---------------------------------------------------------------------------------------------
 // Picture masks
@@ -186,8 +186,8 @@ MaskSections SplitMaskSections(std::string_view mask) noexcept;
 //   (NaN, "0.00") -> "0.00"     (1234567.891, "#,##0.00") -> "1,234,567.89"   (5, "0##") -> "005"
 //   (123456, "0.00E+00") -> "1.23E+05"   (0.125, "0.0%") -> "12.5%"   (-5, "0;(0)") -> "(5)"
 // The mask "0.00" with +infinity gives nineteen 9s, 980 zeros and ".00".
-std::string FormatNumber(long double value, std::string_view mask) noexcept;
+std::string FormatNumber(Extended value, std::string_view mask) noexcept;
 // One compiled section, no section choice: a negative value shows its "-" by the slot rules.
-std::string FormatNumber(long double value, const MaskLayout& layout) noexcept;
+std::string FormatNumber(Extended value, const MaskLayout& layout) noexcept;
 
 }  // namespace mirvane::numeric

@@ -12,7 +12,7 @@ namespace {
 constexpr int kMantissaDigits = 18;  // below 10^18, so M fits 64 bits exactly
 constexpr int kExponentLimit = 9999;
 constexpr std::int64_t kOverflowMagnitude = 4933;  // 10^4932 is beyond the extended range
-constexpr long double kOverflowValue = 0x1p127L;
+constexpr Extended kOverflowValue = FromBits({0x407E, 0x8000000000000000});  // 2^127
 
 bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 
@@ -86,8 +86,8 @@ DecimalScan ScanDecimal(std::string_view text) noexcept {
   return scan;
 }
 
-long double DecimalValue(const DecimalScan& scan) noexcept {
-  long double value = 0;
+Extended DecimalValue(const DecimalScan& scan) noexcept {
+  Extended value = 0;
   if (scan.hasDigits && scan.digitCount > 0) {
     const std::int64_t magnitude = scan.pointPosition + scan.exponent;  // Q
     if (magnitude >= kOverflowMagnitude) {
@@ -95,7 +95,7 @@ long double DecimalValue(const DecimalScan& scan) noexcept {
     } else if (magnitude > -kOverflowMagnitude) {
       const std::int64_t scale =
           magnitude - std::min<std::int64_t>(scan.digitCount, kMantissaDigits);
-      value = detail::ScaleByPowerOfTen(static_cast<long double>(scan.mantissa),
+      value = detail::ScaleByPowerOfTen(static_cast<Extended>(scan.mantissa),
                                         static_cast<int>(scale));
     }
   }
@@ -182,11 +182,11 @@ std::int64_t SignedRadixValue(const RadixScan& scan) noexcept {
 
 }  // namespace
 
-long double RadixValue(const RadixScan& scan) noexcept {
-  return static_cast<long double>(SignedRadixValue(scan));  // exact: 64 bits fit the significand
+Extended RadixValue(const RadixScan& scan) noexcept {
+  return static_cast<Extended>(SignedRadixValue(scan));  // exact: 64 bits fit the significand
 }
 
-long double ParseNumber(std::string_view text) noexcept {
+Extended ParseNumber(std::string_view text) noexcept {
   // A carriage return is not skipped: only blank, tab and line feed.
   std::size_t start = 0;
   while (start < text.size() && (text[start] == ' ' || text[start] == '\t' || text[start] == '\n')) ++start;

@@ -12,7 +12,7 @@ constexpr int kLargestStep = 4096;
 
 }  // namespace
 
-long double ScaleByLargePowerOfTen(long double value, int power) noexcept {
+Extended ScaleByLargePowerOfTen(Extended value, int power) noexcept {
   // The callers never need more than one such step; looping keeps any power in range.
   while (power > kLargestStep) {
     value *= kBinaryPowersOfTen[9];
@@ -23,7 +23,7 @@ long double ScaleByLargePowerOfTen(long double value, int power) noexcept {
     power += kLargestStep;
   }
   const unsigned magnitude = power < 0 ? static_cast<unsigned>(-power) : static_cast<unsigned>(power);
-  long double factor = kSmallPowersOfTen[magnitude % 8];
+  Extended factor = kSmallPowersOfTen[magnitude % 8];
   unsigned bits = magnitude / 8;
   for (std::size_t k = 0; bits != 0 && k < kBinaryPowersOfTen.size(); ++k, bits >>= 1) {
     if (bits & 1U) factor *= kBinaryPowersOfTen[k];

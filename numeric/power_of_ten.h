@@ -3,37 +3,44 @@
 #pragma once
 
 #include <array>
+#include <bit>
+#include <cstdint>
+
+#include "numeric/extended.h"
 
 namespace mirvane::numeric::detail {
 
 // 10^(8·2^k) for k = 0..9, each the extended value nearest to it. 10^8 and 10^16 are exact.
-inline constexpr std::array<long double, 10> kBinaryPowersOfTen = {
-    0x1.7d78400000000000p+26L,   // 10^8
-    0x1.1c37937e08000000p+53L,   // 10^16
-    0x1.3b8b5b5056e16b3cp+106L,  // 10^32
-    0x1.84f03e93ff9f4daap+212L,  // 10^64
-    0x1.27748f9301d319c0p+425L,  // 10^128
-    0x1.54fdd7f73bf3bd1cp+850L,  // 10^256
-    0x1.c633415d4c1d238ep+1700L,  // 10^512
-    0x1.92eceb0d02ea182ep+3401L,  // 10^1024
-    0x1.3d1676bb8a7abbcap+6803L,  // 10^2048
-    0x1.88c0a40514412f36p+13606L,  // 10^4096
+inline constexpr std::array<Extended, 10> kBinaryPowersOfTen = {
+    FromBits({0x4019, 0xBEBC200000000000}),  // 10^8
+    FromBits({0x4034, 0x8E1BC9BF04000000}),  // 10^16
+    FromBits({0x4069, 0x9DC5ADA82B70B59E}),  // 10^32
+    FromBits({0x40D3, 0xC2781F49FFCFA6D5}),  // 10^64
+    FromBits({0x41A8, 0x93BA47C980E98CE0}),  // 10^128
+    FromBits({0x4351, 0xAA7EEBFB9DF9DE8E}),  // 10^256
+    FromBits({0x46A3, 0xE319A0AEA60E91C7}),  // 10^512
+    FromBits({0x4D48, 0xC976758681750C17}),  // 10^1024
+    FromBits({0x5A92, 0x9E8B3B5DC53D5DE5}),  // 10^2048
+    FromBits({0x7525, 0xC46052028A20979B}),  // 10^4096
 };
 
-// 10^0..10^27: every one is exact at extended precision (5^27 < 2^64).
+// 10^0..10^27: every one is exact at extended precision (5^27 < 2^64), so its bits are 10^n =
+// 5^n · 2^n with 5^n's bits moved up to the integer bit.
 inline constexpr int kLargestExactPower = 27;
-inline constexpr std::array<long double, kLargestExactPower + 1> kExactPowersOfTen = [] {
-  std::array<long double, kLargestExactPower + 1> powers{};
-  long double power = 1;
-  for (long double& entry : powers) {
-    entry = power;
-    power *= 10;
+inline constexpr std::array<Extended, kLargestExactPower + 1> kExactPowersOfTen = [] {
+  constexpr int kBias = 16383;
+  std::array<Extended, kLargestExactPower + 1> powers{};
+  std::uint64_t powerOfFive = 1;
+  for (int n = 0; n <= kLargestExactPower; ++n, powerOfFive *= 5) {
+    const int shift = std::countl_zero(powerOfFive);
+    powers[static_cast<std::size_t>(n)] =
+        FromBits({static_cast<std::uint16_t>(kBias + n + 63 - shift), powerOfFive << shift});
   }
   return powers;
 }();
 
 // ScaleByPowerOfTen for |power| > 27.
-long double ScaleByLargePowerOfTen(long double value, int power) noexcept;
+Extended ScaleByLargePowerOfTen(Extended value, int power) noexcept;
 
 // value × 10^power for power ≥ 0, value ÷ 10^-power otherwise. 10^4096 is applied to the value
 // first when the magnitude exceeds 4096; the rest of the factor is built from the exact table
@@ -41,7 +48,7 @@ long double ScaleByLargePowerOfTen(long double value, int power) noexcept;
 // is every product that construction forms on the way to them, so they come from a table, and
 // for |power| ≤ 27 the result is correctly rounded.
 //   ScaleByPowerOfTen(5, -2) -> 0.05 (one division by 100)
-inline long double ScaleByPowerOfTen(long double value, int power) noexcept {
+inline Extended ScaleByPowerOfTen(Extended value, int power) noexcept {
   if (power >= 0 && power <= kLargestExactPower) return value * kExactPowersOfTen[static_cast<unsigned>(power)];
   if (power < 0 && power >= -kLargestExactPower) return value / kExactPowersOfTen[static_cast<unsigned>(-power)];
   return ScaleByLargePowerOfTen(value, power);

@@ -7,12 +7,11 @@ packages=(cmake ninja-build g++)
 if [[ "${1:-run}" == test ]]; then
   packages+=(clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev tmux
              g++-mingw-w64-x86-64-posix wine64 xvfb xdotool valgrind
+             g++-aarch64-linux-gnu qemu-user
              dpkg-dev file lintian man-db groff-base mandoc unzip)
   # The arm64 package's dependencies are worked out from Debian's own arm64 libraries, installed
   # beside the machine's.
-  if [[ -e "$(dirname "$0")/../cmake/toolchain-aarch64-linux.cmake" ]]; then
-    packages+=(libc6:arm64 libgcc-s1:arm64 libstdc++6:arm64)
-  fi
+  packages+=(libc6:arm64 libgcc-s1:arm64 libstdc++6:arm64)
 fi
 
 missing=()

@@ -1,9 +1,12 @@
-// ParseNumber against strtold, FormatNumber(x, "0.00") against snprintf("%.2f") and NumberToText
-// against snprintf("%.15Lg"), on the texts and values the dialogue meets; FormatNumber also
-// split into compiling the mask and formatting with it.
+// ParseNumber against strtold, FormatNumber(x, "0.00") against snprintf("%.2f"), NumberToText
+// against snprintf("%.15Lg") and SquareRoot against sqrtl, on the texts and values the dialogue
+// meets; FormatNumber also split into compiling the mask and formatting with it. Built with
+// MIRVANE_SOFT_EXTENDED it measures the software extended type; bench/numeric/compare.sh runs
+// both builds and puts the figures side by side.
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -102,6 +105,25 @@ void SnprintfFifteenDigits(benchmark::State& state) {
   }
 }
 
+// Sums of squares as the delay computation forms them.
+constexpr std::array<double, 4> kSumsOfSquares = {13.0, 4.0, 9.5625, 152415787.50190521};
+
+void RootWithSquareRoot(benchmark::State& state) {
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(mirvane::numeric::SquareRoot(kSumsOfSquares[i]));
+    i = (i + 1) % kSumsOfSquares.size();
+  }
+}
+
+void RootWithSqrtl(benchmark::State& state) {
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(std::sqrt(static_cast<long double>(kSumsOfSquares[i])));
+    i = (i + 1) % kSumsOfSquares.size();
+  }
+}
+
 BENCHMARK(ParseWithParseNumber)->DenseRange(0, kAnswers.size() - 1);
 BENCHMARK(ParseWithStrtold)->DenseRange(0, kAnswers.size() - 1);
 BENCHMARK(ParseHexWithStrtoll);
@@ -111,6 +133,8 @@ BENCHMARK(CompileTwoDecimalsMask);
 BENCHMARK(SnprintfTwoDecimals);
 BENCHMARK(PlainNumberToText);
 BENCHMARK(SnprintfFifteenDigits);
+BENCHMARK(RootWithSquareRoot);
+BENCHMARK(RootWithSqrtl);
 
 }  // namespace
 

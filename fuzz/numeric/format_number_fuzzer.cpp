@@ -1,6 +1,5 @@
 // FormatNumber on an arbitrary value (any 80-bit pattern, or a double) and an arbitrary mask:
 // never crashes, and keeps the invariants that hold for every mask and value.
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +14,10 @@ void Check(bool holds) {
   if (!holds) std::abort();
 }
 
+bool IsFinite(mirvane::numeric::Extended value) {
+  return !mirvane::numeric::IsNaN(value) && !mirvane::numeric::IsInfinite(value);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -25,15 +28,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool extended = (data[0] & 1U) != 0;
   const std::size_t valueSize = extended ? 10 : sizeof(double);
   if (size < 1 + valueSize) return 0;
-  long double value = 0;
+  Extended value = 0;
   if (extended) {
-    unsigned char bytes[sizeof(long double)] = {};
-    std::memcpy(bytes, data + 1, valueSize);
-    std::memcpy(&value, bytes, sizeof value);
+    ExtendedBits bits{};
+    std::memcpy(&bits.significand, data + 1, sizeof bits.significand);
+    std::memcpy(&bits.signAndExponent, data + 1 + sizeof bits.significand, sizeof bits.signAndExponent);
+    value = FromBits(bits);
   } else {
     double narrow = 0;
     std::memcpy(&narrow, data + 1, sizeof narrow);
-    value = narrow;
+    value = ToExtended(narrow);
   }
   const std::string_view mask(reinterpret_cast<const char*>(data + 1 + valueSize), size - 1 - valueSize);
 
@@ -45,16 +49,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(FormatNumber(value, "") == NumberToText(value));
 
   const std::string twoDecimals = FormatNumber(value, "0.00");
-  if (!extended && std::isfinite(value) && std::fabs(value) < 1e17L) {
-    Check(std::fabs(ParseNumber(twoDecimals) - value) <= 0.005L + std::fabs(value) * 0x1p-52L);
+  if (!extended && IsFinite(value) && Abs(value) < 1e17) {
+    Check(Abs(ParseNumber(twoDecimals) - value) <= 0.005 + Abs(value) * 0x1p-52);
   }
   const std::size_t point = twoDecimals.find('.');
   Check(point != std::string::npos && point + 3 == twoDecimals.size());
 
   // the plain conversion reads back within its 15 digits
-  if (!extended && std::isfinite(value) && value != 0) {
-    const long double back = ParseNumber(NumberToText(value));
-    Check(std::fabs(back - value) <= std::fabs(value) * 1e-14L);
+  if (!extended && IsFinite(value) && value != 0) {
+    const Extended back = ParseNumber(NumberToText(value));
+    Check(Abs(back - value) <= Abs(value) * 1e-14);
   }
   return 0;
 }

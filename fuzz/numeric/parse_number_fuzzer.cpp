@@ -1,6 +1,5 @@
 // ParseNumber on arbitrary bytes: never crashes, always a defined number, and ignores what
 // follows the number and the blanks before it.
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -10,8 +9,11 @@
 
 namespace {
 
-bool SameValue(long double a, long double b) {
-  return a == b && std::signbit(a) == std::signbit(b);
+using mirvane::numeric::Extended;
+
+bool SameValue(Extended a, Extended b) {
+  using mirvane::numeric::ToBits;
+  return a == b && (ToBits(a).signAndExponent >> 15) == (ToBits(b).signAndExponent >> 15);
 }
 
 void Check(bool holds) {
@@ -23,10 +25,10 @@ void Check(bool holds) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace mirvane::numeric;
   const std::string text(reinterpret_cast<const char*>(data), size);
-  const long double value = ParseNumber(text);
+  const Extended value = ParseNumber(text);
 
   // no NaN, no infinity: at most 2^127 for the too-large, or a finite value below 10^4932
-  Check(std::isfinite(value));
+  Check(!IsNaN(value) && !IsInfinite(value));
 
   // a blank before, and a character that cannot continue any number after, change nothing
   Check(SameValue(ParseNumber(" " + text), value));
@@ -35,14 +37,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t start = text.find_first_not_of(" \t\n");
   if (start != std::string::npos && text[start] == '&') {
     // radix numbers are whole and fit a signed 64-bit integer
-    Check(value == std::trunc(value));
-    Check(value >= -0x1p63L && value < 0x1p63L);
+    Check(value == Truncate(value));
+    Check(value >= -0x1p63 && value < 0x1p63);
   } else if (start != std::string::npos) {
     const DecimalScan scan = ScanDecimal(std::string_view(text).substr(start));
     Check(SameValue(DecimalValue(scan), value));
     Check(scan.mantissa < 1000000000000000000ULL);
     Check(scan.exponent >= -9999 && scan.exponent <= 9999);
-    Check(std::fabs(value) <= 0x1p127L || scan.pointPosition + scan.exponent < 4933);
+    Check(Abs(value) <= 0x1p127 || scan.pointPosition + scan.exponent < 4933);
   }
   return 0;
 }

@@ -8,9 +8,10 @@ seconds=${FUZZ_SECONDS:-30}
 build=build/fuzz
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DMIRVANE_BUILD_FUZZ=ON -DMIRVANE_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target parse_number_fuzzer format_number_fuzzer -j "$(nproc)"
+fuzzers=(parse_number_fuzzer format_number_fuzzer extended_fuzzer)
+cmake --build "$build" --target "${fuzzers[@]}" -j "$(nproc)"
 
-for fuzzer in parse_number_fuzzer format_number_fuzzer; do
+for fuzzer in "${fuzzers[@]}"; do
   corpus="$build/corpus/$fuzzer"
   mkdir -p "$corpus"
   echo "-- $fuzzer (${seconds}s)"

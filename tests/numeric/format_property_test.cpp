@@ -1,5 +1,5 @@
 // FormatNumber(x, "0.00") against two references on random doubles:
-//  - the correctly rounded 18-digit decimal form of x (glibc's exact printf), rounded half-even
+//  - the correctly rounded 18-digit decimal form of x (the C library's exact printf), rounded half-even
 //    at two decimals;
 //  - an exact integer model of the digit generation, which scales x by an exact power of ten,
 //    rounds the product to the 64-bit significand and then to an integer (two roundings).
@@ -34,7 +34,7 @@ struct Digits18 {
 
 Digits18 CorrectlyRounded(double magnitude) {
   char text[64];
-  std::snprintf(text, sizeof text, "%.17Le", static_cast<long double>(magnitude));
+  std::snprintf(text, sizeof text, "%.17e", magnitude);
   Digits18 result;
   const char* at = text;
   for (; *at != 'e'; ++at) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -10,14 +9,14 @@
 namespace mirvane::numeric {
 namespace {
 
+using testing_support::Fields;
+using testing_support::kInfinity;
+using testing_support::kNaN;
 using testing_support::Quote;
 using testing_support::Show;
 
-constexpr long double kInfinity = std::numeric_limits<long double>::infinity();
-constexpr long double kNaN = std::numeric_limits<long double>::quiet_NaN();
-
 struct FormatCase {
-  long double value;
+  Extended value;
   std::string mask;
   std::string expected;
 };
@@ -69,8 +68,8 @@ TEST(FormatNumber, TwoDecimals) {
       // nothing is a number that is not one
       {kNaN, "0.00", "0.00"},
       {-kNaN, "0.00", "0.00"},
-      {std::numeric_limits<long double>::denorm_min(), "0.00", "0.00"},
-      {0x1p-16400L, "0.00", "0.00"},  // a denormal
+      {Fields(0x0000, 0x0000000000000001), "0.00", "0.00"},  // the smallest denormal
+      {Fields(0x0000, 0x0000200000000000), "0.00", "0.00"},  // 2^-16400: a denormal
   });
 }
 
@@ -110,7 +109,7 @@ TEST(FormatNumber, ChoosesTheSection) {
       {-5, "0.00", "-5.00"},
       {5, "0.00;(0.00)", "5.00"},
       {0, "0.00;(0.00);\"zero\"", "zero"},
-      {-0.0L, "0.00;(0.00);\"zero\"", "zero"},
+      {-0.0, "0.00;(0.00);\"zero\"", "zero"},
       {1e-300, "0.00;(0.00);\"zero\"", "0.00"},      // tiny is not zero
       {-1e-300, "0.00;(0.00);\"zero\"", "(0.00)"},
       {0, "0.00;(0.00);", "0.00"},                   // empty zero section: the first
@@ -203,7 +202,7 @@ TEST(FormatNumber, Percent) {
       {kNaN, "0.0%", "0.0%"},
       {-0.5, "0%", "-50%"},
       {1, "0 %", "1 "},                              // "%" not after a slot: ignored
-      {0x1p-16400L, "0%", "000%"},                   // a denormal is not zero, though its digits are
+      {Fields(0x0000, 0x0000200000000000), "0%", "000%"},                   // 2^-16400: a denormal is not zero, though its digits are
   });
 }
 
@@ -245,14 +244,15 @@ TEST(FormatNumber, MasksOfAnyLength) {
   EXPECT_EQ(FormatNumber(5, std::string(6000, '0')), std::string(5999, '0') + "5");
 
   // more integer digits than the row is long
-  const std::string huge = FormatNumber(1e4932L, "0%");
+  const std::string huge = FormatNumber(Fields(0x7FFE, 0xD72CB2A95C7EF6CD), "0%");  // 1e4932
   ASSERT_EQ(huge.size(), 4935u + 1);
   EXPECT_EQ(huge.find_first_not_of('0', 18), huge.size() - 1);
 }
 
 TEST(FormatNumber, ACompiledLayoutFormatsTheSameAsTheMask) {
   const MaskLayout layout = ParseMaskSection("#,##0.00");
-  for (const long double value : {0.0L, 1234567.891L, -2.5L, 1e20L}) {
+  const Extended values[] = {0.0, Fields(0x4013, 0x96B43F20C49BA5E3), -2.5, 1e20};  // 1234567.891
+  for (const Extended value : values) {
     EXPECT_EQ(FormatNumber(value, layout), FormatNumber(value, "#,##0.00")) << Show(value);
   }
 }

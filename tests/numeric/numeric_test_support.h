@@ -1,22 +1,44 @@
 // Helpers shared by the numeric tests.
 #pragma once
 
-#include <cmath>
+#include <cinttypes>
+#include <cstdint>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <string_view>
 
-namespace mirvane::numeric::testing_support {
+#include "numeric/extended.h"
 
-// Same value, sign of zero included; any NaN matches any NaN.
-inline bool SameValue(long double a, long double b) {
-  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
-  return a == b && std::signbit(a) == std::signbit(b);
+namespace mirvane::numeric {
+
+// gtest prints extended values, of either kind, through this.
+inline void PrintTo(SoftExtended value, std::ostream* out);
+
+namespace testing_support {
+
+// An extended constant by its fields (sign and exponent, significand), the same on every CPU.
+constexpr Extended Fields(std::uint16_t signAndExponent, std::uint64_t significand) {
+  return FromBits({signAndExponent, significand});
 }
 
-inline std::string Show(long double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.21Lg", value);
+inline const Extended kInfinity = Fields(0x7FFF, 0x8000000000000000);
+inline const Extended kNaN = Fields(0x7FFF, 0xC000000000000000);
+
+inline bool SignBit(Extended value) { return (ToBits(value).signAndExponent & 0x8000U) != 0; }
+
+// Same value, sign of zero included; any NaN matches any NaN.
+inline bool SameValue(Extended a, Extended b) {
+  if (IsNaN(a) || IsNaN(b)) return IsNaN(a) && IsNaN(b);
+  return a == b && SignBit(a) == SignBit(b);
+}
+
+// The value to 17 digits (as a double) and its fields: "1.2000000000000000 (3fff:999999999999999a)".
+inline std::string Show(Extended value) {
+  const ExtendedBits bits = ToBits(value);
+  char text[80];
+  std::snprintf(text, sizeof text, "%.17g (%04x:%016" PRIx64 ")", ToDouble(value), bits.signAndExponent,
+                bits.significand);
   return text;
 }
 
@@ -35,4 +57,10 @@ inline std::string Quote(std::string_view text) {
   return shown + "\"";
 }
 
-}  // namespace mirvane::numeric::testing_support
+}  // namespace testing_support
+
+inline void PrintTo(SoftExtended value, std::ostream* out) {
+  *out << testing_support::Show(Extended(FromBits(ToBits(value))));
+}
+
+}  // namespace mirvane::numeric

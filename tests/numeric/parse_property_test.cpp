@@ -1,4 +1,5 @@
-// ParseNumber against glibc's correctly rounded strtold on random decimal texts.
+// ParseNumber against glibc's correctly rounded strtold on random decimal texts: built only where
+// Extended is the extended type.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -62,8 +63,8 @@ TEST(ParseNumberProperty, CorrectlyRoundedWithinExactPowersOfTen) {
   int failures = 0;
   for (int i = 0; i < kCases && failures < 20; ++i) {
     const std::string text = RandomDecimal(random, digitCount(random), scale(random));
-    const long double expected = std::strtold(text.c_str(), nullptr);
-    const long double got = ParseNumber(text);
+    const Extended expected = std::strtold(text.c_str(), nullptr);
+    const Extended got = ParseNumber(text);
     if (got != expected || std::signbit(got) != std::signbit(expected)) {
       ++failures;
       ADD_FAILURE() << "ParseNumber(" << Quote(text) << ") = " << Show(got) << ", strtold "
@@ -78,21 +79,21 @@ TEST(ParseNumberProperty, CloseToCorrectlyRoundedOverTheWholeRange) {
   std::mt19937_64 random(4932);
   std::uniform_int_distribution<int> digitCount(1, 18);
   std::uniform_int_distribution<int> scale(-4900, 4900);
-  long double worst = 0;
+  Extended worst = 0;
   std::string worstText;
   for (int i = 0; i < kCases; ++i) {
     const std::string text = RandomDecimal(random, digitCount(random), scale(random));
-    const long double expected = std::strtold(text.c_str(), nullptr);
-    const long double error = std::fabs(ParseNumber(text) / expected - 1);
+    const Extended expected = std::strtold(text.c_str(), nullptr);
+    const Extended error = Abs(ParseNumber(text) / expected - 1);
     if (error > worst) {
       worst = error;
       worstText = text;
     }
   }
-  const long double ulps = worst / 0x1p-64L;
+  const Extended ulps = worst / 0x1p-64;
   std::printf("largest relative error %.3Lg (%.2Lf units of 2^-64), at %s\n", worst, ulps,
               Quote(worstText).c_str());
-  EXPECT_LE(worst, 0x1p-61L) << "at " << Quote(worstText);
+  EXPECT_LE(worst, 0x1p-61) << "at " << Quote(worstText);
 }
 
 }  // namespace

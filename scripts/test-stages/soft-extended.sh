@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# The whole unit suite on x86-64 once more, with the extended format computed in software
+# (MIRVANE_SOFT_EXTENDED), as on a CPU without the x87.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+build=build/soft-extended
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRVANE_SOFT_EXTENDED=ON >/dev/null
+timeout 1800 cmake --build "$build" -j "$(nproc)"
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600
