@@ -16,7 +16,9 @@ cmake -S . -B "$arm" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-aarch64-lin
   -DCMAKE_BUILD_TYPE=Release >/dev/null
 timeout 1800 cmake --build "$arm" -j "$jobs"
 # The terminal scenarios (tests/terminal/*.sh) drive the x86-64 program in tmux and stay there.
-ctest --test-dir "$arm" --output-on-failure -j "$jobs" --timeout 600 -E '^terminal_'
+# Death tests fork, and a forked child never runs under Debian 12's qemu-aarch64 (7.2): they too
+# stay on x86-64.
+ctest --test-dir "$arm" --output-on-failure -j "$jobs" --timeout 600 -E '^terminal_|DeathTest'
 
 cmake -S . -B "$host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMIRVANE_BUILD_TESTS=OFF >/dev/null
 timeout 600 cmake --build "$host" --target mirvane -j "$jobs"
