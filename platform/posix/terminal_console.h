@@ -18,6 +18,7 @@
 #include "platform/emulated/screen_buffer.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/key_stream.h"
+#include "platform/terminal/line_stream.h"
 #include "platform/terminal/renderer.h"
 #include "platform/win32_records.h"
 

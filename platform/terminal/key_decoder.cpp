@@ -226,18 +226,4 @@ std::array<INPUT_RECORD, 2> RecordsOf(const Key& key) {
   return {KeyEventRecord(key, true), KeyEventRecord(key, false)};
 }
 
-void LineEndFolder::Fold(std::string& bytes) {
-  std::string folded;
-  folded.reserve(bytes.size());
-  for (const char byte : bytes) {
-    if (byte == '\n' && afterCarriageReturn_) {
-      afterCarriageReturn_ = false;
-      continue;
-    }
-    afterCarriageReturn_ = byte == '\r';
-    folded.push_back(byte == '\n' ? '\r' : byte);
-  }
-  bytes.swap(folded);
-}
-
 }  // namespace mirvane::platform::terminal

@@ -215,33 +215,5 @@ TEST(KeyDecoder, BigPasteArrivesCompleteAndInOrder) {
   }
 }
 
-struct FoldCase {
-  std::vector<std::string> chunks;
-  std::string folded;
-};
-
-TEST(LineEndFolder, EveryLineEndBecomesOneCarriageReturn) {
-  const FoldCase cases[] = {
-      {{"a\nb"}, "a\rb"},
-      {{"a\r\nb"}, "a\rb"},
-      {{"a\rb"}, "a\rb"},
-      {{"\r\n\n\r\r"}, "\r\r\r\r"},
-      {{"a\r", "\nb"}, "a\rb"},
-      {{"a\r", "", "\nb"}, "a\rb"},
-      {{"\n", "\n"}, "\r\r"},
-  };
-  for (const FoldCase& test : cases) {
-    LineEndFolder folder;
-    std::string all;
-    std::string input;
-    for (std::string chunk : test.chunks) {
-      input += chunk + "|";
-      folder.Fold(chunk);
-      all += chunk;
-    }
-    EXPECT_EQ(all, test.folded) << "chunks " << input;
-  }
-}
-
 }  // namespace
 }  // namespace mirvane::platform::terminal
