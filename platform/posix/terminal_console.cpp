@@ -37,7 +37,7 @@ int ScreenDescriptor() {
 
 ColourMode ColoursOf(const char* term) {
   const auto entry = terminal::ReadTerminfoEntry(term);
-  return terminal::ColourModeFor(std::getenv("NO_COLOR"), std::getenv("COLORTERM"),
+  return terminal::ColourModeFor(std::getenv("NO_COLOR"), std::getenv("COLORTERM"), term,
                                  entry ? terminal::TerminfoColours(*entry) : std::nullopt,
                                  entry.has_value());
 }
