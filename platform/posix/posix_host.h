@@ -6,6 +6,7 @@
 //   terminal_input.cpp           the console input, the pause and the bell
 //   posix_process.cpp            the process services
 //   terminal_window_library.cpp  the title, the console's size and the message box
+//   command_line.h               --help, --version and the command line the frame is handed
 //   descriptors.h                the waits and the host's own descriptors
 #pragma once
 

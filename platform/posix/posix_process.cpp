@@ -23,7 +23,7 @@ constexpr DWORD kProcessedInput = 0x1;  // ENABLE_PROCESSED_INPUT: Ctrl+C is a s
 class PosixProcess final : public ProcessServices {
  public:
   explicit PosixProcess(TerminalConsole& console)
-      : console_(console), commandLine_(ReadCommandLine()) {}
+      : console_(console), commandLine_(CommandLine()) {}
 
   HRESULT CoInitialize(void*) override { return 0; }
   void CoUninitialize() override {}
