@@ -7,10 +7,12 @@ source "$(dirname "$0")/script_support.sh"
 version=$2
 page=$3
 
+# The input from a file: --help and --version end without reading it.
 run() {  # name input arguments...
   local name=$1 input=$2
   shift 2
-  printf '%b' "$input" | timeout 20 setsid "$program" "$@" >"$work/$name.out" 2>"$work/$name.err"
+  printf '%b' "$input" >"$work/$name.in"
+  timeout 20 setsid "$program" "$@" <"$work/$name.in" >"$work/$name.out" 2>"$work/$name.err"
   echo $? >"$work/$name.status"
 }
 

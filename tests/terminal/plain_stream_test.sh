@@ -120,7 +120,8 @@ setsid "$program" <"$work/answers" >&- 2>"$work/closed.err"
 echo $? >"$work/closed.status"
 expect_write_failure closed 'Bad file descriptor'
 # A message that cannot be written fails the run too.
-printf 'x\n%b' "$answers" | setsid "$program" >/dev/null 2>/dev/full
+printf 'x\n%b' "$answers" >"$work/refused_answers"
+setsid "$program" <"$work/refused_answers" >/dev/null 2>/dev/full
 [[ $? == 1 ]] || fail "a refused answer's message to a full disk: not status 1"
 
 # A reader that has gone: the quiet end by SIGPIPE, or, with SIGPIPE ignored, a message.
