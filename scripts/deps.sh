@@ -7,7 +7,7 @@ packages=(cmake ninja-build g++)
 if [[ "${1:-run}" == test ]]; then
   packages+=(clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev tmux
              g++-mingw-w64-x86-64-posix wine64 xvfb xdotool valgrind
-             dpkg-dev file lintian man-db groff-base mandoc unzip python3)
+             dpkg-dev file lintian man-db groff-base mandoc unzip)
   # The arm64 package's dependencies are worked out from Debian's own arm64 libraries, installed
   # beside the machine's.
   if [[ -e "$(dirname "$0")/../cmake/toolchain-aarch64-linux.cmake" ]]; then

@@ -48,49 +48,27 @@ setsid "$program" --help >/dev/full 2>"$work/full.err"
 
 # The help and the manual page name the same options, environment, exit statuses and example,
 # and the example's output is the program's.
-grep delay "$work/ignored.out" >"$work/delays"
-python3 - "$work/help.out" "$page" "$work/delays" <<'PYTHON' || fail "the help and the manual page disagree"
-import re, sys
-help_text = open(sys.argv[1]).read()
-page = open(sys.argv[2]).read()
+section() { sed -n "/^\.SH $1\$/,/^\.SH /p" "$page"; }
+roff_text() { sed -e "s/\\\\(aq/'/g" -e 's/\\e/\\/g' -e 's/\\-/-/g'; }
+help_paragraph() { sed -n "/^$1/,/^\$/p" "$work/help.out"; }
 
-def section(name):
-    return re.search(r"^\.SH " + name + r"\n(.*?)(?=^\.SH )", page, re.S | re.M).group(1)
-
-def roff_text(text):
-    return text.replace(r"\(aq", "'").replace(r"\e", "\\").replace(r"\-", "-")
-
-agree = True
-def compare(what, from_help, from_page, may_be_empty=False):
-    global agree
-    if not from_page and not may_be_empty:
-        print(f"{what}: none found in the manual page")
-        agree = False
-    if from_help != from_page:
-        print(f"{what}: {from_help} here, {from_page} in the manual page")
-        agree = False
-
-compare("options",
-        re.findall(r"^(?:Usage:| +) mirvane((?: --\w+)?)$", help_text, re.M),
-        [roff_text(m) for m in
-         re.findall(r"^\.B mirvane((?: \\-\\-\w+)?)$", section("SYNOPSIS"), re.M)])
-environment = re.search(r"^Environment: (.*?)\.$", help_text, re.M | re.S).group(1)
-compare("environment",
-        sorted(re.findall(r"[A-Z_]+", environment)),
-        sorted(re.findall(r"\b[A-Z][A-Z_]+\b",
-                          " ".join(re.findall(r"^\.TP\n\.BR? (.*)$", section("ENVIRONMENT"), re.M)))))
-statuses = re.search(r"^Exit status:\n(.*?)\n\n", help_text, re.M | re.S).group(1)
-compare("exit statuses",
-        re.findall(r"^  (\d+) ", statuses, re.M),
-        re.findall(r"^\.TP\n\.B (\d+)$", section("EXIT STATUS"), re.M))
-compare("example",
-        re.findall(r"^ +(printf .*)$", help_text, re.M),
-        [roff_text(line) for line in re.findall(r"^\$ (printf .*)$", section("MODES"), re.M)])
-example = re.search(r"^\$ printf .*?\n(.*?)^\.EE$", section("MODES"), re.M | re.S).group(1)
-compare("the example's output", open(sys.argv[3]).read().splitlines(), example.splitlines())
-long_lines = [line for line in help_text.splitlines() if len(line) > 80]
-compare("lines wider than 80 columns", long_lines, [], may_be_empty=True)
-sys.exit(0 if agree else 1)
-PYTHON
+agree() {  # what from-the-help from-the-page
+  [[ -n $3 ]] || fail "$1: none found in the manual page"
+  [[ $2 == "$3" ]] || fail "$1: [$2] in the help, [$3] in the manual page"
+}
+agree options "$(sed -En 's/^(Usage:| +) mirvane( --[a-z]+)?$/\2/p' "$work/help.out")" \
+  "$(section SYNOPSIS | sed -En 's/^\.B mirvane( \\-\\-[a-z]+)?$/\1/p' | roff_text)"
+agree environment \
+  "$(help_paragraph Environment: | grep -oE '[A-Z][A-Z_]+' | sort)" \
+  "$(section ENVIRONMENT | grep -A1 '^\.TP$' | sed -En 's/^\.BR? //p' | grep -oE '[A-Z][A-Z_]+' |
+     sort)"
+agree "exit statuses" "$(help_paragraph 'Exit status:' | sed -En 's/^  ([0-9]+) .*/\1/p')" \
+  "$(section 'EXIT STATUS' | grep -A1 '^\.TP$' | sed -En 's/^\.B ([0-9]+)$/\1/p')"
+agree example "$(sed -En 's/^ +(printf .*)$/\1/p' "$work/help.out")" \
+  "$(section MODES | sed -En 's/^\$ (printf .*)$/\1/p' | roff_text)"
+agree "the example's output" "$(grep delay "$work/ignored.out")" \
+  "$(section MODES | sed -n '/^\$ printf /,/^\.EE$/p' | sed '1d;$d')"
+wide=$(awk 'length > 80' "$work/help.out")
+[[ -z $wide ]] || fail "help lines wider than 80 columns: $wide"
 
 finish "command line"

@@ -124,24 +124,17 @@ printf 'x\n%b' "$answers" >"$work/refused_answers"
 setsid "$program" <"$work/refused_answers" >/dev/null 2>/dev/full
 [[ $? == 1 ]] || fail "a refused answer's message to a full disk: not status 1"
 
-# A reader that has gone: the quiet end by SIGPIPE, or, with SIGPIPE ignored, a message.
-python3 - "$program" "$work/answers" <<'PYTHON' || fail "closed pipe: see above"
-import os, signal, subprocess, sys
-program, answers = sys.argv[1], sys.argv[2]
-for ignored in (False, True):
-    read_end, write_end = os.pipe()
-    os.close(read_end)
-    with open(answers, "rb") as stdin:
-        result = subprocess.run(
-            [program], stdin=stdin, stdout=write_end, stderr=subprocess.PIPE, timeout=20,
-            preexec_fn=(lambda: signal.signal(signal.SIGPIPE, signal.SIG_IGN)) if ignored else None,
-            restore_signals=not ignored)
-    os.close(write_end)
-    error = result.stderr.decode()
-    if not ignored and (result.returncode != -signal.SIGPIPE or error):
-        sys.exit(f"closed pipe: status {result.returncode}, standard error [{error}]")
-    if ignored and (result.returncode != 1 or "standard output: Broken pipe" not in error):
-        sys.exit(f"closed pipe, SIGPIPE ignored: status {result.returncode}, standard error [{error}]")
-PYTHON
+# A reader that has gone: the quiet end by SIGPIPE, or, with SIGPIPE ignored, a message. The
+# pipe's only reader has ended before the program starts.
+exec {gone}> >(:)
+wait $!
+setsid "$program" <"$work/answers" >&"$gone" 2>"$work/gone.err"
+echo $? >"$work/gone.status"
+(trap '' PIPE && exec setsid "$program" <"$work/answers" >&"$gone" 2>"$work/gone_ignored.err")
+echo $? >"$work/gone_ignored.status"
+exec {gone}>&-
+[[ $(status_of gone) == $((128 + $(kill -l PIPE))) && ! -s $work/gone.err ]] ||
+  fail "closed pipe: status $(status_of gone), standard error [$(errors_of gone)]"
+expect_write_failure gone_ignored 'Broken pipe'
 
 finish "plain stream"
