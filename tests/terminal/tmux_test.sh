@@ -10,9 +10,18 @@ deadline_seconds=20
 
 work=$(mktemp -d)
 socket="mirvane-test-$$-$RANDOM"
-cleanup() {
+
+# Ends the server and removes its socket, which tmux leaves behind.
+end_server() {
   tmux -L "$socket" kill-server 2>/dev/null
+  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"
+}
+
+# The drivers too: one that ignores SIGHUP outlives its server.
+cleanup() {
+  end_server
   if [[ -s $work/pid ]]; then kill -KILL "$(cat "$work/pid")" 2>/dev/null; fi
+  if [[ -s $work/drivers ]]; then kill -KILL $(cat "$work/drivers") 2>/dev/null; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -31,6 +40,7 @@ start() {  # columns rows [VAR=value ...]
   shift 2
   cat >"$work/run.sh" <<EOF
 cd '$work'
+echo \$\$ >> drivers
 trap : INT  # a Ctrl+C that ends the program must not end this driver too
 stty -g > before
 grep -h flags /proc/\$\$/fdinfo/[012] > flags-before
@@ -49,7 +59,7 @@ EOF
 
 # Starts over on a fresh server, for a scenario that runs the program more than once.
 restart_server() {
-  tmux -L "$socket" kill-server 2>/dev/null
+  end_server
   socket="mirvane-test-$$-$RANDOM"  # a server that is still going away may hold the old name
   rm -f "$work/status" "$work/pid" "$work/go"
 }
@@ -364,7 +374,7 @@ hang_up() {  # [trap command run before the program starts]
   local pid started took
   pid=$(cat "$work/pid")
   started=${EPOCHREALTIME/./}
-  tmux -L "$socket" kill-server
+  end_server
   wait_until '! kill -0 '"$pid"' 2>/dev/null'
   took=$(((${EPOCHREALTIME/./} - started) / 1000))
   # How soon is a figure for the benchmark, not a pass mark here: this machine may be busy.
@@ -664,7 +674,7 @@ scenario_hang_up_at_the_final_wait() {
   run_dialogue
   local pid
   pid=$(cat "$work/pid")
-  tmux -L "$socket" kill-server
+  end_server
   wait_until '! kill -0 '"$pid"' 2>/dev/null && [[ -s $work/status ]]'
   expect_eq "exit status" "$(cat "$work/status")" 0
   expect_eq "standard error" "$(cat "$work/stderr")" ""
