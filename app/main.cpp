@@ -2,7 +2,7 @@
 #include "platform/native_host.h"
 #include "runtime/runtime.h"
 
-int main() {
-  mirvane::platform::InstallNativeHosts();
+int main(int argc, char** argv) {
+  mirvane::platform::InstallNativeHosts(argc, argv);
   mirvane::runtime::RunProcess(mirvane::app::WINMAIN);
 }

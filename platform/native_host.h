@@ -4,7 +4,8 @@
 
 namespace mirvane::platform {
 
-// Installs the system's host of each role, for the rest of the process.
-void InstallNativeHosts();
+// Installs the system's host of each role, for the rest of the process, handing it the program's
+// arguments (the Windows host ignores them).
+void InstallNativeHosts(int argc, char** argv);
 
 }  // namespace mirvane::platform

@@ -4,7 +4,9 @@
 #   - bytes written per echoed key, and for the whole dialogue,
 #   - processor time used while waiting at a prompt for 10 s,
 #   - peak resident memory,
-#   - how soon the program ends after its terminal hangs up.
+#   - how soon the program ends after its terminal hangs up;
+# and, without a terminal, how fast plain-stream input goes (a 1 MB answer line through a pipe),
+# and how soon scripts/run.sh shows the first screen when nothing needs building.
 # Usage: bench/terminal/measure.sh [path to mirvane]   (default: builds build/release)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -17,10 +19,11 @@ if [[ -z $program ]]; then
 fi
 program=$(realpath "$program")
 
-exec python3 - "$program" <<'PYTHON'
-import fcntl, os, pty, select, signal, struct, sys, termios, time
+exec python3 - "$program" "$PWD/scripts/run.sh" <<'PYTHON'
+import fcntl, os, pty, select, signal, struct, subprocess, sys, termios, time
 
 program = sys.argv[1]
+run_sh = sys.argv[2]
 env = dict(os.environ, TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="")
 env.pop("NO_COLOR", None)
 
@@ -75,16 +78,22 @@ def peak_rss_kib(pid):
     return -1
 
 
+def times_to_first_screen(argv, runs):
+    """Milliseconds from each start of argv to the first question on its screen."""
+    times = []
+    for _ in range(runs):
+        started = time.monotonic()
+        pid, fd = spawn(argv)
+        read_until(fd, b"[F/M]?", timeout=600)
+        times.append((seen_at - started) * 1000)
+        os.kill(pid, signal.SIGKILL)
+        os.waitpid(pid, 0)
+        os.close(fd)
+    return times
+
+
 # ---- start-up, echo and the whole dialogue --------------------------------------------------
-starts = []
-for _ in range(9):
-    started = time.monotonic()
-    pid, fd = spawn()
-    read_until(fd, b"[F/M]?")
-    starts.append((seen_at - started) * 1000)
-    os.kill(pid, signal.SIGKILL)
-    os.waitpid(pid, 0)
-    os.close(fd)
+starts = times_to_first_screen([program], 9)
 
 # The same measure of a program that only prints the text: what the harness itself costs.
 baseline = []
@@ -149,6 +158,22 @@ for _ in range(5):
         time.sleep(0.001)
     hangups.append((time.monotonic() - started) * 1000)
 
+# ---- plain-stream input ---------------------------------------------------------------------
+answers = b"M\n3\n3\n\n2\n\n\n\n\n"
+long_answer = b"x" * (1 << 20) + b"\n" + answers  # refused, then the usual answers
+plain = []
+for _ in range(5):
+    started = time.monotonic()
+    result = subprocess.run([program], input=long_answer, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL, timeout=600)
+    plain.append((time.monotonic() - started) * 1000)
+    if result.returncode != 0:
+        raise SystemExit(f"plain-stream run ended with status {result.returncode}")
+
+# ---- scripts/run.sh with nothing to build ---------------------------------------------------
+times_to_first_screen([run_sh], 1)  # builds if it must: not measured
+run_starts = times_to_first_screen([run_sh], 9)
+
 print(f"start to first screen drawn: median {sorted(starts)[len(starts) // 2]:.1f} ms, "
       f"max {max(starts):.1f} ms (goal < 10 ms); printf(1) in the same harness: median "
       f"{sorted(baseline)[2]:.1f} ms")
@@ -161,4 +186,8 @@ print(f"processor time waiting 10 s at a prompt: {idle * 1000:.0f} ms = {idle * 
 print(f"peak resident memory: {rss} KiB = {rss / 1024:.2f} MiB (goal < 4 MiB)")
 print(f"end after the terminal hangs up: median {sorted(hangups)[2]:.1f} ms, "
       f"max {max(hangups):.1f} ms (goal < 1000 ms)")
+print(f"plain-stream input, a 1 MB answer line through a pipe: median "
+      f"{sorted(plain)[2]:.0f} ms, max {max(plain):.0f} ms (goal well under 1000 ms)")
+print(f"scripts/run.sh with nothing to build, to the first screen: median "
+      f"{sorted(run_starts)[4]:.1f} ms, max {max(run_starts):.1f} ms (goal < 100 ms)")
 PYTHON

@@ -1,26 +1,99 @@
 #include "platform/posix/command_line.h"
 
-#include <fstream>
-#include <iterator>
+#include <string_view>
+
+#include "platform/posix/version.h"
 
 namespace mirvane::platform::posix {
+namespace {
 
-// The command line, program name first, from the kernel's copy of argv.
-std::string ReadCommandLine() {
-  std::ifstream file("/proc/self/cmdline", std::ios::binary);
-  std::string raw((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+// A summary of the manual page, mirvane(1).
+constexpr std::string_view kHelp = R"(Usage: mirvane
+       mirvane --help
+       mirvane --version
+
+Works out the delays that time-align the five speakers of a surround layout:
+left, right and centre front, left and right surround. It asks whether
+distances are in feet or metres, then for each speaker its horizontal distance
+from the listening position, measured along the floor, and its height relative
+to the listener's ear, and prints for each channel the delay in milliseconds
+that makes its sound arrive together with the farthest speaker's.
+
+The answers, in this order (an empty answer takes the default given):
+  F or M (either case)                     feet or metres
+  horizontal distance to left speaker      empty: 0
+  horizontal distance to right speaker     empty: the left speaker's
+  height of left/right speakers            empty: 0
+  horizontal distance to centre speaker    empty: the right speaker's
+  height of centre speaker                 empty: 0
+  horizontal distance to left surround     empty: 0
+  horizontal distance to right surround    empty: the left surround's
+  height of surround speakers              empty: 0
+A measurement is read from the start of its answer; a text that is not a number
+counts as 0. Then any key ends the program.
+
+Modes, chosen from what standard input is:
+  a terminal       the dialogue on its screen; line by line where TERM is dumb,
+                   empty or unset. When standard output is not the terminal, the
+                   final screen is also written to it as text.
+  a pipe or file   the answers are read from it, one per line, and the final
+                   screen is written to standard output as text. For example:
+                     printf 'M\n3\n3\n\n2\n\n\n\n\n' | mirvane | grep delay
+
+Keys: Enter ends an answer, Backspace corrects it; Ctrl+C is an ordinary key;
+Ctrl+\ ends the program at once; Ctrl+Z, or the terminal's own suspend key,
+suspends it.
+
+Environment: TERM, NO_COLOR, COLORTERM, TERMINFO, HOME, TERMINFO_DIRS, LC_ALL,
+LC_CTYPE, LANG.
+
+Exit status:
+  0    a normal run, the final key pressed or in its place the end of standard
+       input or the loss of the terminal; also after --help and --version
+  1    the input ended, or the terminal could no longer be read, before the last
+       answer; or a write failed
+  255  the process could not set itself up
+
+  --help     print this summary and exit
+  --version  print the program's name and version and exit
+
+The manual page, mirvane(1), says more.
+)";
+
+std::string& KeptCommandLine() {
+  static std::string line = "mirvane";
+  return line;
+}
+
+}  // namespace
+
+InformationRequest FindInformationRequest(int argc, const char* const* argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--") break;
+    if (argument == "--help") return InformationRequest::Help;
+    if (argument == "--version") return InformationRequest::Version;
+  }
+  return InformationRequest::None;
+}
+
+std::string HelpText() { return std::string(kHelp); }
+
+std::string VersionText() { return std::string("mirvane ") + kVersion + '\n'; }
+
+void KeepCommandLine(int argc, const char* const* argv) {
   std::string line;
-  std::size_t start = 0;
-  while (start < raw.size()) {
-    std::size_t end = raw.find('\0', start);
-    if (end == std::string::npos) end = raw.size();
-    const std::string argument = raw.substr(start, end - start);
+  for (int i = 0; i < argc; ++i) {
+    const std::string_view argument = argv[i];
     if (!line.empty()) line += ' ';
     const bool quote = argument.empty() || argument.find_first_of(" \t") != std::string::npos;
-    line += quote ? '"' + argument + '"' : argument;
-    start = end + 1;
+    if (quote) line += '"';
+    line += argument;
+    if (quote) line += '"';
   }
-  return line.empty() ? std::string("mirvane") : line;
+  if (!line.empty()) KeptCommandLine() = line;
 }
+
+const std::string& CommandLine() { return KeptCommandLine(); }
 
 }  // namespace mirvane::platform::posix

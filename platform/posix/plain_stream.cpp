@@ -1,7 +1,9 @@
-// Plain-stream mode, the host without a usable terminal: keys come from standard input, nothing is
-// drawn while the program runs, and the screen is printed as text when it ends.
+// The console as text, where there is no screen to show it on or standard output is not the
+// terminal: the final screen, line mode's questions, and the message box as a line.
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,11 +14,12 @@
 namespace mirvane::platform::posix {
 namespace {
 
+constexpr int kWriteFailedStatus = 1;
+
 bool IsBlank(const emulated::Cell& cell) { return cell.character == ' ' || cell.character == 0; }
 
-// A row's glyphs up to its last one that is not blank.
-std::string RowText(const emulated::ScreenBuffer& buffer, int row, bool utf8) {
-  int end = buffer.Columns();
+// A row's glyphs before column end, up to the last one that is not blank.
+std::string RowText(const emulated::ScreenBuffer& buffer, int row, int end, bool utf8) {
   while (end > 0 && IsBlank(buffer.At(end - 1, row))) --end;
   std::string text;
   for (int column = 0; column < end; ++column) {
@@ -25,23 +28,80 @@ std::string RowText(const emulated::ScreenBuffer& buffer, int row, bool utf8) {
   return text;
 }
 
+std::string_view TrimBlanks(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 }  // namespace
 
-// The screen's rows on standard output, without the blank rows below the last one written.
-void TerminalConsole::PrintPlainScreen() const {
+// The screen's rows, without the blank rows below the last one written; each row ends with a line
+// end and has no trailing blanks.
+std::string TerminalConsole::ScreenText() const {
   std::vector<std::string> rows;
-  for (int row = 0; row < buffer_.Rows(); ++row) rows.push_back(RowText(buffer_, row, utf8_));
+  for (int row = 0; row < buffer_.Rows(); ++row) {
+    rows.push_back(RowText(buffer_, row, buffer_.Columns(), utf8_));
+  }
   while (!rows.empty() && rows.back().empty()) rows.pop_back();
   std::string all;
   for (const std::string& row : rows) all += row + '\n';
-  WriteAll(STDOUT_FILENO, all);
+  return all;
 }
 
-// A message box as a line on standard error: "caption: text".
-void TerminalConsole::PrintMessageLine(std::string_view text, std::string_view caption) const {
-  const std::string line =
-      terminal::GlyphText(caption, utf8_) + ": " + terminal::GlyphText(text, utf8_) + "\n";
-  WriteAll(STDERR_FILENO, line);
+// The question the dialogue waits on: the text before the cursor on its row, or, where there is
+// none (the final wait), the last row written above it.
+std::string TerminalConsole::PromptText() const {
+  const COORD cursor = buffer_.CursorPosition();
+  std::string text = RowText(buffer_, cursor.Y, cursor.X, utf8_);
+  for (int row = cursor.Y - 1; text.empty() && row >= 0; --row) {
+    text = RowText(buffer_, row, buffer_.Columns(), utf8_);
+  }
+  return text;
+}
+
+// Line mode: each question written as a line before its answer is read, once.
+void TerminalConsole::ShowPrompt() {
+  const int linesTaken = lines_.LastLine().number;
+  if (promptedAtLine_ == linesTaken) return;
+  promptedAtLine_ = linesTaken;
+  WriteAll(ScreenFd(), PromptText() + '\n');  // a terminal that cannot be written to is gone
+}
+
+// "mirvane: text (line 2: "feet")": the message with the answer it refuses, named by its line,
+// through the glyphs so that no control byte reaches a terminal.
+std::string TerminalConsole::MessageLine(std::string_view text) const {
+  std::string line = "mirvane: " + std::string(TrimBlanks(text));
+  const terminal::TakenLine& answer = lines_.LastLine();
+  if (answer.number > 0) {
+    line += " (line " + std::to_string(answer.number) + ": \"" +
+            terminal::GlyphText(answer.text, utf8_) + (answer.cut ? "...\")" : "\")");
+  }
+  return line + '\n';
+}
+
+void TerminalConsole::Finish(int status, const std::string& message) {
+  MarkEnding();
+  Flush();
+  RestoreTerminal();
+  if (reportToStandardOutput_ && !WriteAll(STDOUT_FILENO, ScreenText())) {
+    const std::string failure =
+        std::string("mirvane: cannot write the results to standard output: ") +
+        std::strerror(errno) + '\n';
+    WriteAll(STDERR_FILENO, failure);
+    status = kWriteFailedStatus;
+  }
+  if (!message.empty() && !WriteAll(STDERR_FILENO, "mirvane: " + message + '\n')) {
+    status = kWriteFailedStatus;
+  }
+  ::_exit(status);
+}
+
+void TerminalConsole::FailedToWriteError() {
+  MarkEnding();
+  Flush();
+  RestoreTerminal();
+  ::_exit(kWriteFailedStatus);
 }
 
 }  // namespace mirvane::platform::posix

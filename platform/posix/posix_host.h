@@ -1,10 +1,13 @@
 // The host of a POSIX terminal: the console (terminal_console.h) shown on the terminal and read
-// from its keys, or a plain stream without one; each role of the platform over it. The terminal
-// session (terminal_session.h) takes the terminal into raw mode and gives it back on every way out.
+// from its keys, taken line by line, or fed by a plain stream without one; each role of the
+// platform over it. The terminal session (terminal_session.h) takes the terminal for the run and
+// gives it back on every way out and while the process is stopped.
 //   terminal_screen.cpp          the console screen
 //   terminal_input.cpp           the console input, the pause and the bell
 //   posix_process.cpp            the process services
 //   terminal_window_library.cpp  the title, the console's size and the message box
+//   command_line.h               --help, --version and the command line the frame is handed
+//   descriptors.h                the waits and the host's own descriptors
 #pragma once
 
 #include "platform/console_input.h"

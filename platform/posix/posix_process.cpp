@@ -23,7 +23,7 @@ constexpr DWORD kProcessedInput = 0x1;  // ENABLE_PROCESSED_INPUT: Ctrl+C is a s
 class PosixProcess final : public ProcessServices {
  public:
   explicit PosixProcess(TerminalConsole& console)
-      : console_(console), commandLine_(ReadCommandLine()) {}
+      : console_(console), commandLine_(CommandLine()) {}
 
   HRESULT CoInitialize(void*) override { return 0; }
   void CoUninitialize() override {}
@@ -40,14 +40,17 @@ class PosixProcess final : public ProcessServices {
     return kConsoleInput;
   }
 
+  // A plain stream has no console at all.
   BOOL GetConsoleMode(HANDLE handle, DWORD* mode) override {
-    if (console_.Plain() || mode == nullptr) return FALSE;
+    if (console_.CurrentMode() == TerminalConsole::Mode::PlainStream || mode == nullptr) {
+      return FALSE;
+    }
     if (console_.IsInput(handle)) {
       *mode = inputMode_;
       return TRUE;
     }
-    if ((handle == kStandardOutput && ScreenFd() == STDOUT_FILENO) ||
-        (handle == kStandardError && ::isatty(STDERR_FILENO))) {
+    if ((handle == kStandardOutput && console_.ShowsOn(STDOUT_FILENO)) ||
+        (handle == kStandardError && console_.ShowsOn(STDERR_FILENO))) {
       *mode = outputMode_;
       return TRUE;
     }

@@ -2,11 +2,14 @@
 #include "platform/posix/terminal_console.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/posix/descriptors.h"
 #include "platform/posix/terminal_session.h"
 #include "platform/terminal/capabilities.h"
 #include "platform/terminal/glyphs.h"
@@ -14,36 +17,34 @@
 namespace mirvane::platform::posix {
 namespace {
 
-using terminal::ColourMode;
 using terminal::CursorShape;
 
 // The console's output is staged in runs of at most 255 cells.
 constexpr int kWidestBuffer = 255;
 constexpr int kTallestBuffer = 0x7FFF;
 
-// The terminal the host can draw on: /dev/tty, unless TERM says there is no screen; -1 for none.
-int OpenTerminal(const char* term) {
-  if (terminal::TermIsPlain(term)) return -1;
-  return ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+// Whether fd is the very terminal standard input is.
+bool IsInputTerminal(int fd) {
+  struct stat terminal {};
+  struct stat other {};
+  return ::isatty(fd) && ::fstat(STDIN_FILENO, &terminal) == 0 && ::fstat(fd, &other) == 0 &&
+         terminal.st_rdev == other.st_rdev;
 }
 
-// Where the screen goes: standard output when it is a terminal, else standard error; -1 for
-// neither.
-int ScreenDescriptor() {
-  if (::isatty(STDOUT_FILENO)) return STDOUT_FILENO;
-  if (::isatty(STDERR_FILENO)) return STDERR_FILENO;
-  return -1;
+// Where the terminal on standard input is written to: standard output when it is that terminal,
+// else standard error, else the terminal opened again as /dev/tty, when it is the process's
+// controlling terminal; -1 for none.
+int TerminalOutput() {
+  if (IsInputTerminal(STDOUT_FILENO)) return STDOUT_FILENO;
+  if (IsInputTerminal(STDERR_FILENO)) return STDERR_FILENO;
+  if (::tcgetsid(STDIN_FILENO) != ::getsid(0)) return -1;
+  return MoveAboveStandardStreams(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
 }
 
-ColourMode ColoursOf(const char* term) {
-  const auto entry = terminal::ReadTerminfoEntry(term);
-  return terminal::ColourModeFor(std::getenv("NO_COLOR"), std::getenv("COLORTERM"),
-                                 entry ? terminal::TerminfoColours(*entry) : std::nullopt,
-                                 entry.has_value());
-}
-
-// A console cursor fills a percentage of its cell; a terminal has an underline or a block.
-CursorShape ShapeOf(const CONSOLE_CURSOR_INFO& info) {
+// A console cursor fills a percentage of its cell; a terminal has an underline or a block, where
+// it can be told.
+CursorShape ShapeOf(const CONSOLE_CURSOR_INFO& info, bool shapes) {
+  if (!shapes) return CursorShape::TerminalDefault;
   return info.dwSize <= 50 ? CursorShape::Underline : CursorShape::Block;
 }
 
@@ -63,24 +64,48 @@ TerminalConsole& Terminal() {
 TerminalConsole::TerminalConsole() {
   utf8_ = terminal::LocaleIsUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"),
                                  std::getenv("LANG"));
-  keys_ = terminal::KeyStream(utf8_);
-  const char* term = std::getenv("TERM");
-  const int tty = OpenTerminal(term);
-  const int screenFd = ScreenDescriptor();
-  if (tty < 0 || screenFd < 0 || !SaveTerminal(tty, screenFd)) {
-    if (tty >= 0) ::close(tty);
-    plain_ = true;
-    inputFd_ = STDIN_FILENO;
+  lines_ = terminal::LineStream(utf8_);
+  const int output = ::isatty(STDIN_FILENO) ? TerminalOutput() : -1;
+  if (output < 0 || !SaveTerminal(STDIN_FILENO, output)) {
+    StartPlainStream();
     return;
   }
-  inputFd_ = tty;
-  stdinIsConsole_ = ::isatty(STDIN_FILENO) != 0;
-  renderer_ = std::make_unique<terminal::Renderer>(ColoursOf(term), utf8_);
-  StartSession();
+  reportToStandardOutput_ = output != STDOUT_FILENO;
+  const char* term = std::getenv("TERM");
+  if (terminal::TermIsPlain(term)) {
+    mode_ = Mode::Lines;
+    reportToStandardOutput_ = true;  // nothing else shows the final screen
+    StartSession(SessionSettings::Lines);
+    return;
+  }
+  StartScreen(term);
+}
+
+void TerminalConsole::StartPlainStream() {
+  mode_ = Mode::PlainStream;
+  reportToStandardOutput_ = true;
+}
+
+void TerminalConsole::StartScreen(const char* term) {
+  mode_ = Mode::Screen;
+  keys_ = terminal::KeyStream(utf8_);
+  const auto entry = terminal::ReadTerminfoEntry(term);
+  const std::span<const std::uint8_t> entryBytes =
+      entry ? std::span<const std::uint8_t>(*entry) : std::span<const std::uint8_t>();
+  colours_ = terminal::ColourModeFor(std::getenv("NO_COLOR"), std::getenv("COLORTERM"), term,
+                                     entry ? terminal::TerminfoColours(*entry) : std::nullopt,
+                                     entry.has_value());
+  features_ = terminal::FeaturesFor(term, entryBytes);
+  renderer_ = std::make_unique<terminal::Renderer>(colours_, utf8_);
+  StartSession(SessionSettings::Raw);
 
   UpdateTerminalSize();
   buffer_ = emulated::ScreenBuffer(std::min(terminalColumns_, kWidestBuffer),
                                    std::min(terminalRows_, kTallestBuffer));
+}
+
+bool TerminalConsole::ShowsOn(int fd) const {
+  return mode_ != Mode::PlainStream && ScreenFd() == fd;
 }
 
 void TerminalConsole::UpdateTerminalSize() {
@@ -103,23 +128,19 @@ COORD TerminalConsole::TerminalSize() const {
 }
 
 void TerminalConsole::Flush() {
-  if (plain_) return;
-  if (TakeResize()) {
+  if (mode_ != Mode::Screen || !HoldTerminal()) return;  // nothing drawn until it is ours
+  const bool resized = TakeResize();
+  const bool continued = TakeContinue();
+  if (resized || continued) {
+    // After a stop the terminal may have been resized meanwhile, and others have drawn on it.
     UpdateTerminalSize();
     renderer_->Forget();
     dirty_ = true;
   }
-  if (TakeContinue()) {
-    renderer_->Forget();
-    dirty_ = true;
-    if (!title_.empty()) {
-      out_ += "\x1b[22;2t\x1b]2;" + title_ + "\x07";
-      NoteTitlePushed();
-    }
-  }
+  if (continued && !title_.empty()) SendTitle();
   if (dirty_) Draw();
   if (!out_.empty()) {
-    WriteAll(ScreenFd(), out_);
+    WriteAll(ScreenFd(), out_);  // a terminal that cannot be written to is gone: nothing to do
     out_.clear();
   }
 }
@@ -132,10 +153,11 @@ void TerminalConsole::Draw() {
   originRow_ = terminal::FollowCursor(originRow_, cursor.Y, buffer_.Rows(), terminalRows_);
   terminal::Frame frame =
       terminal::ComposeFrame(buffer_, originColumn_, originRow_, terminalColumns_, terminalRows_,
-                             ShapeOf(buffer_.CursorInfo()));
+                             ShapeOf(buffer_.CursorInfo(), features_.cursorShape));
   if (box_) {
     terminal::DrawMessageBox(frame, buffer_.Columns() - originColumn_,
-                             buffer_.Rows() - originRow_, box_->text, box_->caption);
+                             buffer_.Rows() - originRow_, box_->text, box_->caption,
+                             terminal::BoxColoursFor(colours_));
   }
   renderer_->Render(frame, out_);
   dirty_ = false;
@@ -144,23 +166,31 @@ void TerminalConsole::Draw() {
 }
 
 void TerminalConsole::Bell() {
-  if (!plain_) out_ += '\a';
+  if (mode_ == Mode::Screen) out_ += '\a';
+}
+
+// The title, saved first where the terminal keeps a stack of them, so its own comes back at the
+// end.
+void TerminalConsole::SendTitle() {
+  if (features_.titleStack && !TitlePushed()) {
+    out_ += "\x1b[22;2t";
+    NoteTitlePushed();
+  }
+  out_ += "\x1b]2;" + title_ + "\x07";
 }
 
 std::string TerminalConsole::ReplaceTitle(std::string_view title) {
   std::string previous = title_;
-  if (!plain_) {
+  if (mode_ == Mode::Screen && features_.title) {
     title_ = terminal::GlyphText(title, utf8_);
-    if (!TitlePushed()) out_ += "\x1b[22;2t";  // so the old title comes back at the end
-    NoteTitlePushed();
-    out_ += "\x1b]2;" + title_ + "\x07";
+    SendTitle();
   }
   return previous;
 }
 
 void TerminalConsole::ShowMessageBox(std::string_view text, std::string_view caption) {
-  if (plain_) {
-    PrintMessageLine(text, caption);
+  if (mode_ != Mode::Screen) {
+    if (!WriteAll(STDERR_FILENO, MessageLine(text))) FailedToWriteError();
     return;
   }
   // Keys typed before the box showed stay for the console; the box takes only later ones.
@@ -196,12 +226,6 @@ void TerminalConsole::WaitForBoxDismissal() {
   }
 }
 
-void TerminalConsole::End(UINT code) {
-  MarkEnding();
-  Flush();
-  RestoreTerminal();
-  if (plain_) PrintPlainScreen();
-  ::_exit(static_cast<int>(code));
-}
+void TerminalConsole::End(UINT code) { Finish(static_cast<int>(code), ""); }
 
 }  // namespace mirvane::platform::posix

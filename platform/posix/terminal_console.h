@@ -1,11 +1,15 @@
-// The console of the POSIX host: a Windows console kept in memory (platform/emulated/) and shown on
-// the terminal, whose keys become its input records. The terminal is brought up to date with the
-// console in one write before each wait for input. Without a usable terminal the console runs as a
-// plain stream: keys from standard input, nothing drawn, the final screen printed as text at the
-// end. The host's four roles (posix_host.h) share the process's one console.
+// The console of the POSIX host: a Windows console kept in memory (platform/emulated/) that the
+// user reaches in one of three modes, chosen once at start-up from what standard input is:
+//   Screen       standard input is a terminal that can place the cursor: the console is shown on
+//                it and read from its keys, brought up to date in one write before each wait;
+//   Lines        standard input is a terminal that cannot (TERM dumb, empty or unset): its own
+//                line editing takes the answers, and each question is written as a line first;
+//   PlainStream  standard input is a pipe or a file: the answers are read from it, nothing shown.
+// Wherever standard output is not the terminal shown on, the final screen is written to it as
+// text at the end. The host's four roles (posix_host.h) share the process's one console.
 //
 // terminal_console.cpp: start-up, drawing, the message box and the end; terminal_reading.cpp: the
-// keys and the waits; plain_stream.cpp: the output of plain-stream mode.
+// keys and the waits; plain_stream.cpp: the screen and the messages as text.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +20,10 @@
 
 #include "platform/emulated/input_queue.h"
 #include "platform/emulated/screen_buffer.h"
+#include "platform/terminal/capabilities.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/key_stream.h"
+#include "platform/terminal/line_stream.h"
 #include "platform/terminal/renderer.h"
 #include "platform/win32_records.h"
 
@@ -34,17 +40,21 @@ inline constexpr int kIdleWaitMs = 250;
 
 class TerminalConsole {
  public:
-  // Takes the terminal into raw mode, or settles for a plain stream.
+  enum class Mode { Screen, Lines, PlainStream };
+
+  // Chooses the mode and takes the terminal for it.
   TerminalConsole();
   TerminalConsole(const TerminalConsole&) = delete;
   TerminalConsole& operator=(const TerminalConsole&) = delete;
 
-  bool Plain() const { return plain_; }
+  Mode CurrentMode() const { return mode_; }
+  // Whether fd is where the terminal is shown: a console handle for the process frame.
+  bool ShowsOn(int fd) const;
   bool IsScreen(HANDLE handle) const {
     return handle == kStandardOutput || handle == kStandardError;
   }
   bool IsInput(HANDLE handle) const {
-    return handle == kConsoleInput || (handle == kStandardInput && stdinIsConsole_);
+    return handle == kConsoleInput || (handle == kStandardInput && mode_ != Mode::PlainStream);
   }
 
   // ---- The screen ----
@@ -56,10 +66,11 @@ class TerminalConsole {
   COORD TerminalSize() const;
   // The bell, sent with the next flush.
   void Bell();
-  // Shows title (in the console's code page) as the terminal's; the one it replaces, as shown.
+  // Shows title (in the console's code page) as the terminal's, where it has one; the one it
+  // replaces, as shown.
   std::string ReplaceTitle(std::string_view title);
-  // A modal box over the screen until Enter, Space or Esc dismisses it; in plain-stream mode a line
-  // on standard error.
+  // A modal box over the screen until Enter, Space or Esc dismisses it; without a screen a line on
+  // standard error.
   void ShowMessageBox(std::string_view text, std::string_view caption);
   // The one write before a wait: the buffer's changes, and anything queued (bell, title).
   void Flush();
@@ -69,41 +80,59 @@ class TerminalConsole {
   // Decodes pending bytes, reading more when they run out, until the queue has a record or nothing
   // more can be had without waiting. True when the queue has a record.
   bool FillQueue();
-  // Blocks until input arrives, a signal wakes it, an Esc wait runs out or timeoutMs passes.
+  // Blocks until input arrives, a signal wakes it, an Esc wait runs out or timeoutMs passes. In
+  // line mode the question waited on is written first.
   void WaitForInput(int timeoutMs);
 
-  // Gives the terminal back (or prints the plain screen) and ends the process with code.
+  // Gives the terminal back, writes the final screen where it is owed and ends the process with
+  // code.
   [[noreturn]] void End(UINT code);
 
  private:
+  // Start-up.
+  void StartPlainStream();
+  void StartScreen(const char* term);
+
   // Screen.
   void UpdateTerminalSize();
   void Draw();
+  void SendTitle();
   void WaitForBoxDismissal();
 
   // Input.
+  void AppendKeys(std::string_view bytes);
+  bool HasPendingKeys() const;
   bool DecodePending();
   void QueueKey(const terminal::Key& key);
   void TakeEndOfInput();
+  void NoteEndOfInput(int error);
   bool ReadInput(std::string& bytes, int timeoutMs);
   bool ReadAvailable(int timeoutMs);
   [[noreturn]] void InputEnded();
 
-  // Plain-stream mode.
-  void PrintPlainScreen() const;
-  void PrintMessageLine(std::string_view text, std::string_view caption) const;
+  // The screen and the messages as text (plain_stream.cpp).
+  std::string ScreenText() const;
+  std::string PromptText() const;
+  void ShowPrompt();
+  std::string MessageLine(std::string_view text) const;
+  // Gives the terminal back, writes the final screen where it is owed, then message (when not
+  // empty) on standard error, and ends the process with status.
+  [[noreturn]] void Finish(int status, const std::string& message);
+  // A message to standard error that could not be written ends the run: nothing is said of it.
+  [[noreturn]] void FailedToWriteError();
 
   static constexpr int kPlainColumns = 80;
   static constexpr int kPlainRows = 32;
 
-  bool plain_ = false;
+  Mode mode_ = Mode::PlainStream;
   bool utf8_ = false;
-  int inputFd_ = -1;
-  bool stdinIsConsole_ = false;
+  bool reportToStandardOutput_ = true;  // standard output is not the terminal shown on
 
   emulated::ScreenBuffer buffer_{kPlainColumns, kPlainRows};
   emulated::InputQueue queue_;
   std::unique_ptr<terminal::Renderer> renderer_;
+  terminal::TerminalFeatures features_;
+  terminal::ColourMode colours_ = terminal::ColourMode::None;
   int terminalColumns_ = kPlainColumns;
   int terminalRows_ = kPlainRows;
   int originColumn_ = 0;
@@ -118,9 +147,11 @@ class TerminalConsole {
   std::optional<BoxShown> box_;
 
   terminal::KeyStream keys_{false};
+  terminal::LineStream lines_{false};
+  int promptedAtLine_ = -1;  // line mode: the lines taken when the last question was written
   bool inputEnded_ = false;
+  int readError_ = 0;  // the errno of a read that failed; 0 for an end of input
   bool endKeyQueued_ = false;
-  terminal::LineEndFolder lineEnds_;
 };
 
 // The process's one console, made on first use.

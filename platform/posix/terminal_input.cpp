@@ -1,10 +1,5 @@
-// The console input of the POSIX host: the console's queue, filled from the terminal's keys as it
-// is read; the pause, which is where the terminal is brought up to date and input waited for; the
-// bell.
-#include <time.h>
-
-#include <algorithm>
-
+// The console input of the POSIX host: the console's queue, filled from the keys as it is read;
+// the pause, which is where the terminal is brought up to date and input waited for; the bell.
 #include "platform/posix/posix_host.h"
 #include "platform/posix/terminal_console.h"
 
@@ -29,13 +24,11 @@ class TerminalInput final : public ConsoleInput {
     return TRUE;
   }
 
-  void Sleep(DWORD milliseconds) override {
+  // With keys waiting there is nothing to wait for: the caller's next look takes them, and input
+  // is read as fast as it comes (a pipe of answers, a paste).
+  void Sleep(DWORD) override {
     console_.Flush();
-    if (console_.FillQueue()) {  // keys are waiting: keep the caller's pace
-      const timespec pause{0, static_cast<long>(std::min<DWORD>(milliseconds, 999)) * 1000000L};
-      ::nanosleep(&pause, nullptr);
-      return;
-    }
+    if (console_.FillQueue()) return;
     console_.WaitForInput(kIdleWaitMs);
   }
 

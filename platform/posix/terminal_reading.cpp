@@ -1,10 +1,11 @@
 // The console's keys: the terminal's bytes (or standard input's) read as they come, decoded into
 // key records as the console's queue is read, and the waits that keep the Esc key's timeout.
-#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
+#include "platform/posix/descriptors.h"
 #include "platform/posix/terminal_console.h"
 #include "platform/posix/terminal_session.h"
 
@@ -16,62 +17,83 @@ constexpr int kInputEndedStatus = 1;
 
 }  // namespace
 
-// Appends what the input has to bytes, waiting at most timeoutMs for something to arrive (or for
-// a signal to wake it). False when nothing was read; inputEnded_ tells the input has ended.
+// Appends what standard input has to bytes, waiting at most timeoutMs for something to arrive
+// (or for a signal to wake it). False when nothing was read; inputEnded_ tells the input has
+// ended. A terminal held by others (the process is in the background) is not read: the wait is
+// for the signal that brings the process back.
 bool TerminalConsole::ReadInput(std::string& bytes, int timeoutMs) {
-  pollfd fds[2] = {{inputFd_, POLLIN, 0}, {WakeFd(), POLLIN, 0}};
-  const nfds_t count = WakeFd() >= 0 ? 2 : 1;
-  if (::poll(fds, count, timeoutMs) <= 0) return false;
-  if (count == 2 && (fds[1].revents & POLLIN) != 0) DrainWake();
-  if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) == 0) return false;
+  if (inputEnded_) return false;
+  if (mode_ != Mode::PlainStream && !HoldTerminal()) {
+    WaitReadable(-1, WakeFd(), timeoutMs);
+    return false;
+  }
+  if (!WaitReadable(STDIN_FILENO, WakeFd(), timeoutMs)) return false;
   char chunk[kReadChunk];
-  const ssize_t got = ::read(inputFd_, chunk, sizeof chunk);
+  const ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
   if (got < 0 && (errno == EINTR || errno == EAGAIN)) return false;
   if (got <= 0) {
-    inputEnded_ = true;
+    // A terminal that hangs up reads as an end, or fails with EIO: either way its input is over.
+    const bool ended = got == 0 || (mode_ != Mode::PlainStream && errno == EIO);
+    NoteEndOfInput(ended ? 0 : errno);
     return false;
   }
   bytes.append(chunk, static_cast<std::size_t>(got));
   return true;
 }
 
-// Reads what the input has into the key stream.
+void TerminalConsole::NoteEndOfInput(int error) {
+  inputEnded_ = true;
+  readError_ = error;
+  if (mode_ != Mode::Screen) lines_.End();
+}
+
+// Reads what the input has into the keys.
 bool TerminalConsole::ReadAvailable(int timeoutMs) {
   std::string bytes;
   if (!ReadInput(bytes, timeoutMs)) return false;
-  if (plain_) lineEnds_.Fold(bytes);
-  keys_.Append(bytes);
+  AppendKeys(bytes);
   return true;
+}
+
+void TerminalConsole::AppendKeys(std::string_view bytes) {
+  if (mode_ == Mode::Screen) {
+    keys_.Append(bytes);
+  } else {
+    lines_.Append(bytes);
+  }
+}
+
+bool TerminalConsole::HasPendingKeys() const {
+  return mode_ == Mode::Screen ? keys_.HasPending() : lines_.HasPending();
 }
 
 void TerminalConsole::QueueKey(const terminal::Key& key) {
   for (const INPUT_RECORD& record : terminal::RecordsOf(key)) queue_.Push(record);
 }
 
-// Turns the key at the front of the key stream into records (or drops bytes that make none);
+// Turns the key at the front of the pending bytes into records (or drops bytes that make none);
 // false when that key is not complete yet.
 bool TerminalConsole::DecodePending() {
-  const terminal::Decoded decoded = keys_.Next(inputEnded_);
+  const terminal::Decoded decoded = mode_ == Mode::Screen ? keys_.Next(inputEnded_) : lines_.Next();
   if (decoded.status == terminal::DecodeStatus::NeedMore) return false;
   if (decoded.status == terminal::DecodeStatus::Key) QueueKey(decoded.key);
   return true;
 }
 
-// The input has ended. A terminal that can no longer be read ends the run; standard input first
-// gives its pending bytes, decided as final, then one end key.
+// The input has ended (a pipe or file at its end, the terminal hung up): its pending bytes are
+// taken, decided as final, then one end key. The end key ends the final wait as a key press; an
+// answer that is still awaited after it ends the run.
 void TerminalConsole::TakeEndOfInput() {
-  if (!plain_) InputEnded();
-  if (keys_.HasPending()) return;
-  if (endKeyQueued_) InputEnded();  // the end was taken and still an answer is awaited
-  // The end of input is a key without a character: it ends the final key wait, and a line being
-  // typed ignores it and then finds nothing more.
+  if (HasPendingKeys()) return;
+  if (endKeyQueued_) InputEnded();
+  // A key without a character: a line being typed ignores it and then finds nothing more.
   QueueKey(terminal::Key{0, 0, 0});
   endKeyQueued_ = true;
 }
 
 bool TerminalConsole::FillQueue() {
   while (queue_.Empty()) {
-    if (keys_.HasPending() && DecodePending()) continue;
+    if (HasPendingKeys() && DecodePending()) continue;
     if (inputEnded_) {
       TakeEndOfInput();
       continue;
@@ -82,16 +104,21 @@ bool TerminalConsole::FillQueue() {
 }
 
 void TerminalConsole::InputEnded() {
-  MarkEnding();
-  Flush();
-  RestoreTerminal();
-  if (plain_) PrintPlainScreen();
-  const char* message = plain_ ? "mirvane: standard input ended while an answer was awaited\n"
-                               : "mirvane: the terminal can no longer be read\n";
-  WriteAll(STDERR_FILENO, message);
-  ::_exit(kInputEndedStatus);
+  std::string message;
+  if (readError_ != 0) {
+    message = std::string("cannot read standard input: ") + std::strerror(readError_);
+  } else if (mode_ == Mode::Screen) {
+    message = "the terminal can no longer be read";
+  } else {
+    message = "standard input ended while an answer was awaited";
+  }
+  Finish(kInputEndedStatus, message);
 }
 
-void TerminalConsole::WaitForInput(int timeoutMs) { ReadAvailable(keys_.WaitLimitMs(timeoutMs)); }
+void TerminalConsole::WaitForInput(int timeoutMs) {
+  if (mode_ == Mode::Lines) ShowPrompt();
+  const int limit = mode_ == Mode::Screen ? keys_.WaitLimitMs(timeoutMs) : timeoutMs;
+  ReadAvailable(limit);
+}
 
 }  // namespace mirvane::platform::posix

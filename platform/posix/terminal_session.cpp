@@ -1,7 +1,6 @@
 #include "platform/posix/terminal_session.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
@@ -10,6 +9,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+
+#include "platform/posix/descriptors.h"
 
 namespace mirvane::platform::posix {
 namespace {
@@ -24,7 +25,8 @@ struct SessionState {
   int screenFd = -1;
   termios saved{};
   bool savedValid = false;
-  volatile sig_atomic_t rawApplied = 0;
+  SessionSettings settings = SessionSettings::Raw;
+  volatile sig_atomic_t held = 0;     // the session's settings are in force
   volatile sig_atomic_t leaving = 0;  // the process is ending: the terminal is not taken again
   volatile sig_atomic_t processedInput = 1;
   volatile sig_atomic_t coloursSent = 0;
@@ -57,26 +59,51 @@ char* PutText(char* at, const char* text) {
   return at;
 }
 
-termios RawSettings(const termios& saved, bool processedInput) {
-  termios raw = saved;
-  // No echo, no lines, no Ctrl+V or Ctrl+O handling; signals only from the keys kept below.
-  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
-  raw.c_lflag |= ISIG;
-  // Ctrl+S and Ctrl+Q are keys; CR stays CR, so Enter and Ctrl+J differ.
-  raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  // Ctrl+\ is the break key; Ctrl+C is a key unless processed input is on; Ctrl+Z is always a key.
-  raw.c_cc[VQUIT] = 0x1C;
-  raw.c_cc[VINTR] = processedInput ? 0x03 : _POSIX_VDISABLE;
-  raw.c_cc[VSUSP] = _POSIX_VDISABLE;
-  return raw;
+termios SessionSettingsOf(const termios& saved, SessionSettings settings, bool processedInput) {
+  termios taken = saved;
+  if (settings == SessionSettings::Raw) {
+    // No echo, no lines, no Ctrl+V or Ctrl+O handling.
+    taken.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
+    // Ctrl+S and Ctrl+Q are keys; CR stays CR, so Enter and Ctrl+J differ.
+    taken.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
+    taken.c_cc[VMIN] = 1;
+    taken.c_cc[VTIME] = 0;
+  }
+  // Signals only from the keys kept here: Ctrl+\ is the break key; Ctrl+C is a key unless
+  // processed input is on; the suspend key stays the user's own (Ctrl+Z unless they chose
+  // another), and the delayed suspend of the BSDs and macOS (Ctrl+Y) is off.
+  taken.c_lflag |= ISIG;
+  taken.c_cc[VQUIT] = 0x1C;
+  taken.c_cc[VINTR] = processedInput ? 0x03 : _POSIX_VDISABLE;
+#ifdef VDSUSP
+  taken.c_cc[VDSUSP] = _POSIX_VDISABLE;
+#endif
+  return taken;
 }
 
-void ApplyRawSettings() {
+// Not in the foreground the terminal is the shell's (or another job's). A terminal that is not
+// the controlling one has no foreground: it is always the session's.
+bool InForeground() {
+  const pid_t group = ::tcgetpgrp(state.ttyFd);
+  return group < 0 || group == ::getpgrp();
+}
+
+void ApplySessionSettings() {
   if (!state.savedValid) return;
-  const termios raw = RawSettings(state.saved, state.processedInput != 0);
-  if (::tcsetattr(state.ttyFd, TCSANOW, &raw) == 0) state.rawApplied = 1;
+  const termios taken = SessionSettingsOf(state.saved, state.settings, state.processedInput != 0);
+  if (::tcsetattr(state.ttyFd, TCSANOW, &taken) == 0) state.held = 1;
+}
+
+// Puts the saved settings back even from the background, where a stop in the middle (SIGSTOP,
+// which nothing can catch) may have left the session's own in force.
+void ApplySavedSettings() {
+  sigset_t ttou;
+  sigset_t previous;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  ::sigprocmask(SIG_BLOCK, &ttou, &previous);
+  ::tcsetattr(state.ttyFd, TCSANOW, &state.saved);  // output flags never change: no drain
+  ::sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
 // What undoes the draws: colours, cursor shape and visibility, the title, and the cursor put
@@ -84,7 +111,7 @@ void ApplyRawSettings() {
 char* PutRestoreSequence(char* at) {
   if (state.coloursSent) at = PutText(at, "\x1b[0m");
   if (state.shapeSent) at = PutText(at, "\x1b[0 q");
-  at = PutText(at, "\x1b[?25h");
+  if (state.drawn) at = PutText(at, "\x1b[?25h");
   if (state.titlePushed) at = PutText(at, "\x1b[23;2t");
   if (state.drawn) {
     if (state.lastRow < state.terminalRows) {
@@ -102,7 +129,7 @@ char* PutRestoreSequence(char* at) {
 
 }  // namespace
 
-void WriteAll(int fd, std::string_view bytes) {
+bool WriteAll(int fd, std::string_view bytes) {
   const char* data = bytes.data();
   std::size_t size = bytes.size();
   while (size > 0) {
@@ -113,21 +140,26 @@ void WriteAll(int fd, std::string_view bytes) {
     } else if (written < 0 && errno == EINTR) {
       continue;
     } else if (written < 0 && errno == EAGAIN) {  // someone else's non-blocking descriptor
-      pollfd wait{fd, POLLOUT, 0};
-      ::poll(&wait, 1, 100);
+      WaitWritable(fd, 100);
     } else {
-      return;  // the terminal is gone: nothing more can be shown
+      return false;
     }
   }
+  return true;
 }
 
 void RestoreTerminal() {
-  if (!state.rawApplied) return;
-  char sequence[128];
-  const char* end = PutRestoreSequence(sequence);
-  WriteAll(state.screenFd, {sequence, static_cast<std::size_t>(end - sequence)});
-  ::tcsetattr(state.ttyFd, TCSANOW, &state.saved);  // output flags never change: no drain
-  state.rawApplied = 0;
+  if (!state.held) return;
+  // Sequences only to a terminal this process has in front: from the background they would land
+  // in the shell's lines.
+  if (InForeground()) {
+    char sequence[128];
+    const char* end = PutRestoreSequence(sequence);
+    WriteAll(state.screenFd, {sequence, static_cast<std::size_t>(end - sequence)});
+  }
+  ApplySavedSettings();
+  state.titlePushed = 0;
+  state.held = 0;
 }
 
 namespace {
@@ -166,12 +198,17 @@ void OnStop(int) {
   errno = savedErrno;
 }
 
-// Back from a stop, caught or not: the shell had the terminal meanwhile, so take it again and
-// draw the whole screen anew.
+// Back from a stop, caught or not. In the foreground the terminal is taken again at once, and the
+// main loop asks its size and draws the whole screen anew; in the background (bg) it is the
+// shell's, so the session lets go of it until the process is brought to the foreground.
 void OnContinue(int) {
   const int savedErrno = errno;
   if (state.savedValid && !state.leaving) {
-    ApplyRawSettings();
+    if (InForeground()) {
+      ApplySessionSettings();
+    } else {
+      state.held = 0;
+    }
     state.continued = 1;
     Wake();
   }
@@ -211,11 +248,13 @@ void InstallSignalHandlers() {
   InstallHandler(SIGWINCH, OnResize);
 }
 
-// The handlers wake a waiting poll through this pipe of the process's own.
+// The handlers wake a waiting select through this pipe of the process's own.
 void OpenWakePipe() {
   int ends[2];
   if (::pipe(ends) != 0) return;
-  for (const int end : ends) {
+  for (int& end : ends) {
+    end = MoveAboveStandardStreams(end);
+    if (end < 0) continue;
     ::fcntl(end, F_SETFD, FD_CLOEXEC);
     ::fcntl(end, F_SETFL, ::fcntl(end, F_GETFL) | O_NONBLOCK);
   }
@@ -233,11 +272,12 @@ bool SaveTerminal(int ttyFd, int screenFd) {
   return true;
 }
 
-void StartSession() {
+void StartSession(SessionSettings settings) {
+  state.settings = settings;
   OpenWakePipe();
   InstallSignalHandlers();
   std::atexit(LeaveTerminal);
-  ApplyRawSettings();
+  if (InForeground()) ApplySessionSettings();
 }
 
 int ScreenFd() { return state.screenFd; }
@@ -252,7 +292,15 @@ TerminalSize ReadTerminalSize() {
 
 void SetProcessedInput(bool on) {
   state.processedInput = on ? 1 : 0;
-  ApplyRawSettings();
+  if (state.held) ApplySessionSettings();
+}
+
+bool HoldTerminal() {
+  if (!state.held && !state.leaving && state.savedValid && InForeground()) {
+    ApplySessionSettings();
+    if (state.held) state.continued = 1;  // taken again: the screen is drawn anew
+  }
+  return state.held != 0;
 }
 
 void NoteDrawn(bool coloursSent, bool shapeSent, int lastRow, int terminalRows) {
@@ -282,12 +330,6 @@ bool TakeContinue() {
 }
 
 int WakeFd() { return state.wakeRead; }
-
-void DrainWake() {
-  char drain[64];
-  while (::read(state.wakeRead, drain, sizeof drain) > 0) {
-  }
-}
 
 void MarkEnding() { state.leaving = 1; }
 

@@ -1,5 +1,6 @@
 // What the environment says about the terminal: whether it takes UTF-8, whether it is a screen at
-// all, and how many colours it shows (from NO_COLOR, COLORTERM and its terminfo entry).
+// all, how many colours it shows (from NO_COLOR, COLORTERM, TERM and its terminfo entry), and which
+// of the title and cursor-shape sequences it takes.
 #pragma once
 
 #include <cstdint>
@@ -23,9 +24,27 @@ bool TermIsPlain(const char* term);
 // entry is malformed or does not give it.
 std::optional<int> TerminfoColours(std::span<const std::uint8_t> entry);
 // NO_COLOR set and not empty: none. COLORTERM set: sixteen. Otherwise by the terminfo colours:
-// 16 or more sixteen, 8 to 15 eight, fewer none; no entry found: sixteen.
-ColourMode ColourModeFor(const char* noColor, const char* colorTerm,
+// 16 or more sixteen, 8 to 15 eight (sixteen for the xterm family, screen and tmux, which show
+// the bright colours whatever their entries say), fewer none; no entry found: sixteen. term is
+// TERM, possibly null.
+ColourMode ColourModeFor(const char* noColor, const char* colorTerm, const char* term,
                          std::optional<int> terminfoColours, bool terminfoFound);
+
+// What a terminal can be sent beyond cells, colours and cursor moves. A terminal without them
+// may show the sequences as text, so each is sent only where the terminal is known to have it.
+struct TerminalFeatures {
+  bool title = false;        // OSC 2 sets the window title
+  bool titleStack = false;   // CSI 22;2 t and CSI 23;2 t save and restore the title
+  bool cursorShape = false;  // DECSCUSR, CSI Ps SP q, sets the cursor's shape
+
+  friend bool operator==(const TerminalFeatures&, const TerminalFeatures&) = default;
+};
+
+// From TERM (possibly null) and its compiled terminfo entry (empty when none was found): a title
+// where the entry has a status line (hs with tsl) or takes xterm's title (XT or TS), a cursor shape
+// where it has Ss; all three for the xterm and tmux families, a title for GNU screen's.
+TerminalFeatures FeaturesFor(const char* term, std::span<const std::uint8_t> entry);
+
 // The compiled terminfo entry of a terminal type, from the places ncurses looks ($TERMINFO,
 // ~/.terminfo, $TERMINFO_DIRS, the system's); nothing when none is found.
 std::optional<std::vector<std::uint8_t>> ReadTerminfoEntry(const char* term);

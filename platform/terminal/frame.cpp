@@ -12,8 +12,9 @@ constexpr std::uint8_t kBottomLeft = 0xC8;
 constexpr std::uint8_t kBottomRight = 0xBC;
 constexpr std::uint8_t kHorizontal = 0xCD;
 constexpr std::uint8_t kVertical = 0xBA;
-constexpr WORD kBoxAttribute = 0x70;     // black on light grey
-constexpr WORD kButtonAttribute = 0x1F;  // bright white on blue
+constexpr WORD kBoxAttribute = 0x70;             // black on light grey
+constexpr WORD kEightColourBoxAttribute = 0x30;  // black on cyan
+constexpr WORD kButtonAttribute = 0x1F;          // bright white on blue
 
 }  // namespace
 
@@ -50,8 +51,13 @@ Frame ComposeFrame(const emulated::ScreenBuffer& buffer, int originColumn, int o
   return frame;
 }
 
+BoxColours BoxColoursFor(ColourMode colours) {
+  return {colours == ColourMode::Eight ? kEightColourBoxAttribute : kBoxAttribute,
+          kButtonAttribute};
+}
+
 void DrawMessageBox(Frame& frame, int columns, int rows, std::string_view text,
-                    std::string_view caption) {
+                    std::string_view caption, BoxColours colours) {
   constexpr std::string_view kButton = "< OK >";
   const int inner = static_cast<int>(std::max({text.size() + 4, caption.size() + 4,
                                                kButton.size() + 4}));
@@ -77,13 +83,13 @@ void DrawMessageBox(Frame& frame, int columns, int rows, std::string_view text,
       } else if (edge) {
         character = kHorizontal;
       }
-      put(left + column, top + row, character, kBoxAttribute);
+      put(left + column, top + row, character, colours.box);
     }
   }
-  putText(left + 2, top, caption, kBoxAttribute);
-  putText(left + 3, top + 2, text, kBoxAttribute);
+  putText(left + 2, top, caption, colours.box);
+  putText(left + 3, top + 2, text, colours.box);
   putText(left + (width - static_cast<int>(kButton.size())) / 2, top + 4, kButton,
-          kButtonAttribute);
+          colours.button);
   frame.cursorVisible = false;
 }
 

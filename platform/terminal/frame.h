@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/emulated/screen_buffer.h"
+#include "platform/terminal/capabilities.h"
 #include "platform/win32_records.h"
 
 namespace mirvane::platform::terminal {
@@ -51,10 +52,20 @@ int FollowCursor(int origin, int cursor, int bufferLength, int visible);
 Frame ComposeFrame(const emulated::ScreenBuffer& buffer, int originColumn, int originRow,
                    int columns, int rows, CursorShape cursorShape);
 
+// The message box's colours: black on light grey with a bright white on blue button. With eight
+// colours the bright white screen shows as light grey too, so there the box is black on cyan, to
+// stand apart from it.
+struct BoxColours {
+  WORD box;
+  WORD button;
+};
+BoxColours BoxColoursFor(ColourMode colours);
+
 // Draws a message box over the middle of the frame's top-left columns × rows (the part that shows
 // the buffer): caption in its top edge, the text, an OK button; hides the cursor. Clipped to the
 // frame.
 void DrawMessageBox(Frame& frame, int columns, int rows, std::string_view text,
-                    std::string_view caption);
+                    std::string_view caption,
+                    BoxColours colours = BoxColoursFor(ColourMode::Sixteen));
 
 }  // namespace mirvane::platform::terminal

@@ -104,7 +104,7 @@ Decoded DecodeCsi(std::span<const std::uint8_t> bytes, bool final) {
     if (letter >= 'A' && letter <= 'E') {
       return KeyOf(ExtendedKey(scan::FunctionKey(letter - 'A' + 1), 0, false), start + 2);
     }
-    return DropOf(start + 2);
+    return DropOf(start + 1);  // broken off: keep what follows
   }
   std::size_t i = start;
   while (i < bytes.size() && bytes[i] >= 0x30 && bytes[i] <= 0x3F) ++i;
@@ -140,6 +140,7 @@ Decoded DecodeSs3(std::span<const std::uint8_t> bytes) {
   }
   if (i == bytes.size()) return NeedMore();
   const std::uint8_t letter = bytes[i];
+  if (letter < 0x40 || letter > 0x7E) return DropOf(i);  // broken off: keep what follows
   const DWORD state = ModifierState(modifier);
   if (letter == 'M') return KeyOf({13, scan::kEnter, state | ENHANCED_KEY}, i + 1);
   if (auto key = LetterKey(letter, state)) return KeyOf(*key, i + 1);
@@ -165,7 +166,12 @@ Decoded DecodeEscape(std::span<const std::uint8_t> bytes, bool utf8, bool final)
     if (decoded.status == DecodeStatus::NeedMore && final) return DropOf(bytes.size());
     return decoded;
   }
-  // An ESC-prefixed key is that key with Alt.
+  // An ESC-prefixed key is that key with Alt. An ESC after an ESC is the Esc key, not Alt once
+  // more, unless a sequence follows it (Alt with an arrow, from terminals that send it so).
+  if (next == kEsc && !(bytes.size() > 2 && (bytes[2] == '[' || bytes[2] == 'O'))) {
+    if (bytes.size() == 2 && !final) return NeedMore();
+    return WithAlt(KeyOf({27, scan::kEscape, 0}, 1));
+  }
   return WithAlt(DecodeKey(bytes.subspan(1), utf8, final));
 }
 
@@ -218,20 +224,6 @@ Decoded DecodeKey(std::span<const std::uint8_t> bytes, bool utf8, bool final) {
 
 std::array<INPUT_RECORD, 2> RecordsOf(const Key& key) {
   return {KeyEventRecord(key, true), KeyEventRecord(key, false)};
-}
-
-void LineEndFolder::Fold(std::string& bytes) {
-  std::string folded;
-  folded.reserve(bytes.size());
-  for (const char byte : bytes) {
-    if (byte == '\n' && afterCarriageReturn_) {
-      afterCarriageReturn_ = false;
-      continue;
-    }
-    afterCarriageReturn_ = byte == '\r';
-    folded.push_back(byte == '\n' ? '\r' : byte);
-  }
-  bytes.swap(folded);
 }
 
 }  // namespace mirvane::platform::terminal

@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <string>
 
 #include "platform/win32_records.h"
 
@@ -54,14 +53,5 @@ constexpr INPUT_RECORD KeyEventRecord(const Key& key, bool down, WORD repeatCoun
 
 // The records the console queues for a key: its press, then its release.
 std::array<INPUT_RECORD, 2> RecordsOf(const Key& key);
-
-// Turns the line ends of a byte stream (LF, CR, or CR LF) into one CR each, across calls.
-class LineEndFolder {
- public:
-  void Fold(std::string& bytes);
-
- private:
-  bool afterCarriageReturn_ = false;
-};
 
 }  // namespace mirvane::platform::terminal

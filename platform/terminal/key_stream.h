@@ -1,10 +1,18 @@
-// The key stream: the bytes a terminal has sent that have not become keys yet, and the wait that
-// tells a lone Esc from the start of a key's sequence. An incomplete start is decided as it stands
-// once kEscapeWait has passed since its last byte, or once the input has ended.
+// The key stream: the bytes a terminal has sent that have not become keys yet, and the waits that
+// tell a lone Esc from the start of a key's sequence. Each byte keeps the time it arrived, so that
+// how the reads cut the bytes never changes the keys:
+//   - ESC then "[" or "O" within kSequenceWait begins a sequence, whose later bytes may each come
+//     up to kSequenceWait after the one before and still make one key;
+//   - ESC then another byte within kAltWait is that key with Alt;
+//   - otherwise the ESC is the Esc key, decided once kSequenceWait has passed with nothing after
+//     it, and a byte after it is a key of its own.
+// Any other key left incomplete (a UTF-8 character cut short) is decided as it stands once
+// kSequenceWait has passed since its last byte, or once the input has ended.
 #pragma once
 
 #include <chrono>
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -15,12 +23,15 @@ namespace mirvane::platform::terminal {
 
 using Clock = std::chrono::steady_clock;
 
-// How long a lone ESC waits for the rest of a sequence: instant to a person, enough for SSH.
-inline constexpr auto kEscapeWait = std::chrono::milliseconds(75);
+// How long the bytes of one key may straggle: a slow link (SSH over a poor line) can hold an
+// arrow key's bytes this far apart. It is also how long a lone Esc waits to be decided.
+inline constexpr auto kSequenceWait = std::chrono::milliseconds(250);
+// How soon a byte after ESC must come to be Alt with that key: a terminal sends both at once.
+inline constexpr auto kAltWait = std::chrono::milliseconds(75);
 
 class KeyStream {
  public:
-  // now: the clock the wait is measured on.
+  // now: the clock the waits are measured on.
   explicit KeyStream(bool utf8, std::function<Clock::time_point()> now = Clock::now);
 
   // Bytes that arrived just now.
@@ -31,16 +42,32 @@ class KeyStream {
   // consuming nothing, while they begin a key that may still grow or there are none.
   Decoded Next(bool inputEnded = false);
 
-  // How long a wait for more bytes may block, at most limitMs: no longer than the Esc wait of the
-  // bytes pending.
+  // How long a wait for more bytes may block, at most limitMs: no longer than until the pending
+  // bytes are decided by the clock.
   int WaitLimitMs(int limitMs) const;
 
  private:
+  struct Arrival {
+    std::size_t end;  // the stream position just past the bytes that came together
+    Clock::time_point at;
+  };
+
+  Decoded DecodeFrom(std::size_t at, bool inputEnded, Clock::time_point now) const;
+  Decoded DecodeEscapeFrom(std::size_t at, bool inputEnded, Clock::time_point now,
+                           bool altAllowed = true) const;
+  Decoded DecodeWithin(std::size_t at, bool inputEnded, Clock::time_point now) const;
+  Decoded DecodeBytes(std::size_t at, std::size_t end, bool final) const;
+  std::size_t PauseWithin(std::size_t at, std::size_t end) const;
+  Clock::time_point ArrivalOf(std::size_t at) const;
+  bool WaitIsOver(std::size_t last, Clock::time_point now) const;
+  void Consume(std::size_t count);
+
   bool utf8_;
   std::function<Clock::time_point()> now_;
   std::string pending_;
-  std::size_t start_ = 0;  // pending_ before it is consumed
-  Clock::time_point lastByte_{};
+  std::size_t start_ = 0;     // pending_ before it is consumed
+  std::size_t position_ = 0;  // the stream position of pending_[0]
+  std::deque<Arrival> arrivals_;
 };
 
 }  // namespace mirvane::platform::terminal

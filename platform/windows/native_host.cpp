@@ -5,7 +5,7 @@
 
 namespace mirvane::platform {
 
-void InstallNativeHosts() {
+void InstallNativeHosts(int, char**) {  // the program ignores its command line
   win32::ConsoleState();  // from now on a console control event gives the console state back
   InstalledHost<ConsoleScreen>::Replace(&win32::ScreenRole());
   InstalledHost<ConsoleInput>::Replace(&win32::InputRole());

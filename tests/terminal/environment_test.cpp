@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/terminal/capabilities.h"
@@ -45,50 +48,135 @@ TEST(Environment, ColourMode) {
   struct ModeCase {
     const char* noColor;
     const char* colorTerm;
+    const char* term;
     std::optional<int> colours;
     bool found;
     ColourMode mode;
   };
   const ModeCase cases[] = {
-      {"1", "truecolor", 256, true, ColourMode::None},
-      {"", nullptr, 256, true, ColourMode::Sixteen},  // NO_COLOR empty does not count
-      {nullptr, nullptr, 16, true, ColourMode::Sixteen},
-      {nullptr, nullptr, 8, true, ColourMode::Eight},
-      {nullptr, "truecolor", 8, true, ColourMode::Sixteen},
-      {nullptr, nullptr, std::nullopt, true, ColourMode::None},  // a terminal without colour
-      {nullptr, nullptr, std::nullopt, false, ColourMode::Sixteen},
+      {"1", "truecolor", "xterm-256color", 256, true, ColourMode::None},
+      {"", nullptr, "xterm-256color", 256, true, ColourMode::Sixteen},  // empty NO_COLOR: unset
+      {nullptr, nullptr, "rxvt-unicode", 88, true, ColourMode::Sixteen},
+      {nullptr, nullptr, "konsole-16color", 16, true, ColourMode::Sixteen},
+      {nullptr, "truecolor", "linux", 8, true, ColourMode::Sixteen},
+      {nullptr, nullptr, "vt100", std::nullopt, true, ColourMode::None},  // no colour at all
+      {nullptr, nullptr, "unknown", std::nullopt, false, ColourMode::Sixteen},
+      // Eight in the entry: the xterm family, screen and tmux show the bright colours all the
+      // same; the Linux console and others do not.
+      {nullptr, nullptr, "xterm", 8, true, ColourMode::Sixteen},
+      {nullptr, nullptr, "xterm-color", 8, true, ColourMode::Sixteen},
+      {nullptr, nullptr, "screen", 8, true, ColourMode::Sixteen},
+      {nullptr, nullptr, "screen.xterm-new", 8, true, ColourMode::Sixteen},
+      {nullptr, nullptr, "tmux", 8, true, ColourMode::Sixteen},
+      {nullptr, nullptr, "linux", 8, true, ColourMode::Eight},
+      {nullptr, nullptr, "ansi", 8, true, ColourMode::Eight},
+      {nullptr, nullptr, "rxvt", 8, true, ColourMode::Eight},
+      {nullptr, nullptr, "xtermish", 8, true, ColourMode::Eight},  // not of the family
+      {nullptr, nullptr, nullptr, 8, true, ColourMode::Eight},
   };
   for (const ModeCase& test : cases) {
-    EXPECT_EQ(ColourModeFor(test.noColor, test.colorTerm, test.colours, test.found), test.mode)
+    EXPECT_EQ(ColourModeFor(test.noColor, test.colorTerm, test.term, test.colours, test.found),
+              test.mode)
         << "NO_COLOR " << (test.noColor ? test.noColor : "-") << " COLORTERM "
-        << (test.colorTerm ? test.colorTerm : "-") << " colors " << test.colours.value_or(-1)
-        << (test.found ? " found" : " not found");
+        << (test.colorTerm ? test.colorTerm : "-") << " TERM " << (test.term ? test.term : "-")
+        << " colors " << test.colours.value_or(-1) << (test.found ? " found" : " not found");
   }
 }
 
-// A compiled terminfo entry with the given names, booleans and numbers.
-std::vector<std::uint8_t> Entry(bool wide, std::string names, int booleans,
-                                const std::vector<int>& numbers) {
-  std::vector<std::uint8_t> bytes;
-  auto put16 = [&bytes](int value) {
+// What a compiled terminfo entry holds, for the builder below.
+struct EntrySpec {
+  bool wide = false;
+  std::string names = "test";
+  int booleanCount = 0;
+  std::vector<int> booleansSet;  // indexes of the booleans that are true
+  std::vector<int> numbers;      // -1 absent
+  int stringCount = 0;
+  std::vector<int> stringsSet;   // indexes of the strings that have a value
+  std::vector<std::string> extendedBooleans;  // true ones
+  std::vector<std::pair<std::string, bool>> extendedStrings;  // name, whether it has a value
+};
+
+class EntryWriter {
+ public:
+  explicit EntryWriter(bool wide) : wide_(wide) {}
+  void Short(int value) {
     bytes.push_back(static_cast<std::uint8_t>(value & 0xFF));
     bytes.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
-  };
-  names.push_back('\0');
-  put16(wide ? 01036 : 0432);
-  put16(static_cast<int>(names.size()));
-  put16(booleans);
-  put16(static_cast<int>(numbers.size()));
-  put16(0);
-  put16(0);
-  bytes.insert(bytes.end(), names.begin(), names.end());
-  for (int i = 0; i < booleans; ++i) bytes.push_back(1);
-  if (bytes.size() % 2 != 0) bytes.push_back(0);
-  for (const int number : numbers) {
-    put16(number);
-    if (wide) put16(number < 0 ? 0xFFFF : number >> 16);
   }
-  return bytes;
+  void Number(int value) {
+    Short(value);
+    if (wide_) Short(value < 0 ? 0xFFFF : value >> 16);
+  }
+  void Text(const std::string& text) {
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    bytes.push_back(0);
+  }
+  void Even() {
+    if (bytes.size() % 2 != 0) bytes.push_back(0);
+  }
+  std::vector<std::uint8_t> bytes;
+
+ private:
+  bool wide_;
+};
+
+bool Has(const std::vector<int>& set, int index) {
+  return std::find(set.begin(), set.end(), index) != set.end();
+}
+
+// A compiled entry as term(5) lays it out, with ncurses' extended part when it has extended
+// capabilities.
+std::vector<std::uint8_t> Compile(const EntrySpec& spec) {
+  EntryWriter out(spec.wide);
+  out.Short(spec.wide ? 01036 : 0432);
+  out.Short(static_cast<int>(spec.names.size() + 1));
+  out.Short(spec.booleanCount);
+  out.Short(static_cast<int>(spec.numbers.size()));
+  out.Short(spec.stringCount);
+  out.Short(static_cast<int>(spec.stringsSet.size()) * 2);  // each value "x" and its NUL
+  out.Text(spec.names);
+  for (int i = 0; i < spec.booleanCount; ++i) out.bytes.push_back(Has(spec.booleansSet, i) ? 1 : 0);
+  out.Even();
+  for (const int number : spec.numbers) out.Number(number);
+  int offset = 0;
+  for (int i = 0; i < spec.stringCount; ++i) {
+    out.Short(Has(spec.stringsSet, i) ? offset : -1);
+    if (Has(spec.stringsSet, i)) offset += 2;
+  }
+  for (std::size_t i = 0; i < spec.stringsSet.size(); ++i) out.Text("x");
+  if (spec.extendedBooleans.empty() && spec.extendedStrings.empty()) return out.bytes;
+
+  out.Even();
+  const int booleans = static_cast<int>(spec.extendedBooleans.size());
+  const int strings = static_cast<int>(spec.extendedStrings.size());
+  std::string values;
+  std::vector<int> valueOffsets;
+  for (const auto& [name, set] : spec.extendedStrings) {
+    valueOffsets.push_back(set ? static_cast<int>(values.size()) : -1);
+    if (set) values += std::string("\x1b[%p1%d q") + '\0';
+  }
+  std::string names;
+  std::vector<int> nameOffsets;
+  for (const std::string& name : spec.extendedBooleans) {
+    nameOffsets.push_back(static_cast<int>(names.size()));
+    names += name + '\0';
+  }
+  for (const auto& [name, set] : spec.extendedStrings) {
+    nameOffsets.push_back(static_cast<int>(names.size()));
+    names += name + '\0';
+  }
+  out.Short(booleans);
+  out.Short(0);
+  out.Short(strings);
+  out.Short(strings + booleans + strings);
+  out.Short(static_cast<int>(values.size() + names.size()));
+  for (int i = 0; i < booleans; ++i) out.bytes.push_back(1);
+  out.Even();
+  for (const int at : valueOffsets) out.Short(at);
+  for (const int at : nameOffsets) out.Short(at);
+  out.bytes.insert(out.bytes.end(), values.begin(), values.end());
+  out.bytes.insert(out.bytes.end(), names.begin(), names.end());
+  return out.bytes;
 }
 
 std::vector<int> NumbersWithColours(int colours) {
@@ -98,20 +186,91 @@ std::vector<int> NumbersWithColours(int colours) {
   return numbers;
 }
 
+std::vector<std::uint8_t> ColourEntry(bool wide, const std::string& names, int booleans,
+                                      const std::vector<int>& numbers) {
+  EntrySpec spec;
+  spec.wide = wide;
+  spec.names = names;
+  spec.booleanCount = booleans;
+  spec.numbers = numbers;
+  return Compile(spec);
+}
+
 TEST(Environment, TerminfoColours) {
-  EXPECT_EQ(TerminfoColours(Entry(false, "xterm|xterm", 38, NumbersWithColours(8))), 8);
-  EXPECT_EQ(TerminfoColours(Entry(false, "x|odd names", 37, NumbersWithColours(16))), 16);
-  EXPECT_EQ(TerminfoColours(Entry(true, "xterm-direct", 38, NumbersWithColours(0x1000000))),
+  EXPECT_EQ(TerminfoColours(ColourEntry(false, "xterm|xterm", 38, NumbersWithColours(8))), 8);
+  EXPECT_EQ(TerminfoColours(ColourEntry(false, "x|odd names", 37, NumbersWithColours(16))), 16);
+  EXPECT_EQ(TerminfoColours(ColourEntry(true, "xterm-direct", 38, NumbersWithColours(0x1000000))),
             0x1000000);
-  EXPECT_EQ(TerminfoColours(Entry(false, "vt100", 10, NumbersWithColours(-1))), std::nullopt);
-  EXPECT_EQ(TerminfoColours(Entry(false, "short", 2, std::vector<int>(5, 1))), std::nullopt);
-  auto truncated = Entry(false, "xterm", 38, NumbersWithColours(8));
+  EXPECT_EQ(TerminfoColours(ColourEntry(false, "vt100", 10, NumbersWithColours(-1))),
+            std::nullopt);
+  EXPECT_EQ(TerminfoColours(ColourEntry(false, "short", 2, std::vector<int>(5, 1))), std::nullopt);
+  auto truncated = ColourEntry(false, "xterm", 38, NumbersWithColours(8));
   truncated.resize(truncated.size() - 6);
   EXPECT_EQ(TerminfoColours(truncated), std::nullopt);
-  auto badMagic = Entry(false, "xterm", 38, NumbersWithColours(8));
+  auto badMagic = ColourEntry(false, "xterm", 38, NumbersWithColours(8));
   badMagic[0] = 0x55;
   EXPECT_EQ(TerminfoColours(badMagic), std::nullopt);
   EXPECT_EQ(TerminfoColours({}), std::nullopt);
+}
+
+// hs is boolean 9, tsl string 135 of term(5)'s order.
+EntrySpec StatusLineEntry() {
+  EntrySpec spec;
+  spec.booleanCount = 38;
+  spec.booleansSet = {9};
+  spec.numbers = NumbersWithColours(8);
+  spec.stringCount = 200;
+  spec.stringsSet = {135};
+  return spec;
+}
+
+EntrySpec ExtendedEntry(bool wide, std::vector<std::string> booleans,
+                        std::vector<std::pair<std::string, bool>> strings) {
+  EntrySpec spec;
+  spec.wide = wide;
+  spec.booleanCount = 38;
+  spec.numbers = NumbersWithColours(256);
+  spec.stringCount = 40;
+  spec.stringsSet = {1, 5};
+  spec.extendedBooleans = std::move(booleans);
+  spec.extendedStrings = std::move(strings);
+  return spec;
+}
+
+TEST(Environment, TitleAndCursorShapeOnlyWhereTheTerminalHasThem) {
+  struct FeatureCase {
+    const char* term;
+    std::vector<std::uint8_t> entry;
+    TerminalFeatures features;  // title, title stack, cursor shape
+  };
+  auto truncatedExtended = Compile(ExtendedEntry(false, {"XT"}, {{"Ss", true}}));
+  truncatedExtended.resize(truncatedExtended.size() - 3);
+  const FeatureCase cases[] = {
+      // Known families, whatever the entry says.
+      {"xterm-256color", {}, {true, true, true}},
+      {"xterm", Compile(StatusLineEntry()), {true, true, true}},
+      {"tmux-256color", {}, {true, true, true}},
+      {"screen-256color", {}, {true, false, false}},
+      // Others by their entry: xterm's title (XT) or a status line, and Ss for the cursor.
+      {"foot", Compile(ExtendedEntry(false, {"AX", "XT"}, {{"Se", true}, {"Ss", true}})),
+       {true, false, true}},
+      {"foot", Compile(ExtendedEntry(true, {"XT"}, {{"Ss", true}})), {true, false, true}},
+      {"kitty", Compile(ExtendedEntry(false, {}, {{"TS", true}, {"Ss", false}})),
+       {true, false, false}},
+      {"statusline", Compile(StatusLineEntry()), {true, false, false}},
+      {"odd", truncatedExtended, {false, false, false}},
+      // The Linux console and real VT terminals have none of them.
+      {"linux", ColourEntry(false, "linux", 38, NumbersWithColours(8)), {false, false, false}},
+      {"vt220", ColourEntry(false, "vt220", 38, NumbersWithColours(-1)), {false, false, false}},
+      {"vt100", {}, {false, false, false}},
+      {nullptr, {}, {false, false, false}},
+  };
+  for (const FeatureCase& test : cases) {
+    const TerminalFeatures features = FeaturesFor(test.term, test.entry);
+    EXPECT_EQ(features, test.features)
+        << "TERM " << (test.term ? test.term : "-") << ": title " << features.title << " stack "
+        << features.titleStack << " cursor shape " << features.cursorShape;
+  }
 }
 
 }  // namespace

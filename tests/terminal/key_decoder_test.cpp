@@ -2,11 +2,11 @@
 
 #include <cstdint>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/terminal/key_decoder.h"
+#include "tests/terminal/describe_keys.h"
 
 namespace mirvane::platform::terminal {
 namespace {
@@ -15,15 +15,6 @@ constexpr DWORD kShift = SHIFT_PRESSED;
 constexpr DWORD kCtrl = LEFT_CTRL_PRESSED;
 constexpr DWORD kAlt = LEFT_ALT_PRESSED;
 constexpr DWORD kEnhanced = ENHANCED_KEY;
-
-std::string Describe(const std::vector<Key>& keys) {
-  std::ostringstream text;
-  for (const Key& key : keys) {
-    text << "{" << int{key.character} << std::hex << ",0x" << key.scanCode << ",0x" << key.state
-         << std::dec << "} ";
-  }
-  return text.str();
-}
 
 std::span<const std::uint8_t> Bytes(const std::string& text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
@@ -78,6 +69,10 @@ const std::vector<DecodeCase>& TerminalCases() {
       {"Ctrl+@", std::string(1, '\0'), {{0, 0x03, kShift | kCtrl}}},
       {"lone Esc", "\x1b", {{27, 0x01, 0}}},
       {"Esc Esc with nothing after", "\x1b\x1b", {{27, 0x01, kAlt}}},
+      {"Esc Esc and a letter: Alt+Esc, never Alt twice", "\x1b\x1bx",
+       {{27, 0x01, kAlt}, {'x', 0x2D, 0}}},
+      {"a run of Esc keys", "\x1b\x1b\x1b\x1b\x1b",
+       {{27, 0x01, kAlt}, {27, 0x01, kAlt}, {27, 0x01, 0}}},
       {"Alt+letter", "\x1bx", {{'x', 0x2D, kAlt}}},
       {"Alt+capital", "\x1bX", {{'X', 0x2D, kAlt | kShift}}},
       {"Alt+[ when nothing follows", "\x1b[", {{'[', 0x1A, kAlt}}},
@@ -118,6 +113,9 @@ const std::vector<DecodeCase>& TerminalCases() {
       {"long unknown sequence consumed whole",
        "\x1b[" + std::string(200, '1') + "xq", {{'q', 0x10, 0}}},
       {"unknown SS3 consumed", "\x1bOxk", {{'k', 0x25, 0}}},
+      {"broken-off SS3 keeps what follows", "\x1bO\r", {{13, 0x1C, 0}}},
+      {"broken-off Linux console key keeps what follows", "\x1b[[\rv",
+       {{13, 0x1C, 0}, {'v', 0x2F, 0}}},
       {"broken-off sequence keeps what follows", "\x1b[1\rv", {{13, 0x1C, 0}, {'v', 0x2F, 0}}},
       {"incomplete sequence at the end dropped", "w\x1b[1;5", {{'w', 0x11, 0}}},
       {"UTF-8 letters of the code page", "\xc3\xa9\xc3\xb1\xc3\x87",
@@ -214,34 +212,6 @@ TEST(KeyDecoder, BigPasteArrivesCompleteAndInOrder) {
   ASSERT_EQ(keys.size(), expected.size());
   for (std::size_t i = 0; i < keys.size(); ++i) {
     ASSERT_EQ(keys[i].character, expected[i]) << "key " << i;
-  }
-}
-
-struct FoldCase {
-  std::vector<std::string> chunks;
-  std::string folded;
-};
-
-TEST(LineEndFolder, EveryLineEndBecomesOneCarriageReturn) {
-  const FoldCase cases[] = {
-      {{"a\nb"}, "a\rb"},
-      {{"a\r\nb"}, "a\rb"},
-      {{"a\rb"}, "a\rb"},
-      {{"\r\n\n\r\r"}, "\r\r\r\r"},
-      {{"a\r", "\nb"}, "a\rb"},
-      {{"a\r", "", "\nb"}, "a\rb"},
-      {{"\n", "\n"}, "\r\r"},
-  };
-  for (const FoldCase& test : cases) {
-    LineEndFolder folder;
-    std::string all;
-    std::string input;
-    for (std::string chunk : test.chunks) {
-      input += chunk + "|";
-      folder.Fold(chunk);
-      all += chunk;
-    }
-    EXPECT_EQ(all, test.folded) << "chunks " << input;
   }
 }
 
