@@ -49,15 +49,27 @@ std::string TerminalConsole::ScreenText() const {
   return all;
 }
 
-// The question the dialogue waits on: the text before the cursor on its row, or, where there is
-// none (the final wait), the last row written above it.
-std::string TerminalConsole::PromptText() const {
+// The question the dialogue waits on: the text before the cursor on its row. Where there is none
+// (the final wait), the rows written since the last question, so that the results come before
+// the key that ends the run; the last row written when there are none.
+std::string TerminalConsole::PromptText() {
   const COORD cursor = buffer_.CursorPosition();
-  std::string text = RowText(buffer_, cursor.Y, cursor.X, utf8_);
-  for (int row = cursor.Y - 1; text.empty() && row >= 0; --row) {
-    text = RowText(buffer_, row, buffer_.Columns(), utf8_);
+  const std::string question = RowText(buffer_, cursor.Y, cursor.X, utf8_);
+  if (!question.empty()) {
+    promptedRow_ = cursor.Y;
+    return question + '\n';
   }
-  return text;
+  std::string rows;
+  for (int row = promptedRow_ + 1; row < cursor.Y; ++row) {
+    const std::string text = RowText(buffer_, row, buffer_.Columns(), utf8_);
+    if (!text.empty()) rows += text + '\n';
+  }
+  for (int row = cursor.Y - 1; rows.empty() && row >= 0; --row) {
+    rows = RowText(buffer_, row, buffer_.Columns(), utf8_);
+    if (!rows.empty()) rows += '\n';
+  }
+  promptedRow_ = cursor.Y - 1;
+  return rows;
 }
 
 // Line mode: each question written as a line before its answer is read, once.
@@ -65,7 +77,7 @@ void TerminalConsole::ShowPrompt() {
   const int linesTaken = lines_.LastLine().number;
   if (promptedAtLine_ == linesTaken) return;
   promptedAtLine_ = linesTaken;
-  WriteAll(ScreenFd(), PromptText() + '\n');  // a terminal that cannot be written to is gone
+  WriteAll(ScreenFd(), PromptText());  // a terminal that cannot be written to is gone
 }
 
 // "mirvane: text (line 2: "feet")": the message with the answer it refuses, named by its line,

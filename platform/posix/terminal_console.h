@@ -112,7 +112,7 @@ class TerminalConsole {
 
   // The screen and the messages as text (plain_stream.cpp).
   std::string ScreenText() const;
-  std::string PromptText() const;
+  std::string PromptText();
   void ShowPrompt();
   std::string MessageLine(std::string_view text) const;
   // Gives the terminal back, writes the final screen where it is owed, then message (when not
@@ -149,6 +149,7 @@ class TerminalConsole {
   terminal::KeyStream keys_{false};
   terminal::LineStream lines_{false};
   int promptedAtLine_ = -1;  // line mode: the lines taken when the last question was written
+  int promptedRow_ = -1;     // line mode: the buffer row of the last question written
   bool inputEnded_ = false;
   int readError_ = 0;  // the errno of a read that failed; 0 for an end of input
   bool endKeyQueued_ = false;

@@ -649,7 +649,8 @@ scenario_line_mode() {
                   3 'Height of left/right speakers?' '' 'Horizontal distance to centre speaker?' \
                   2 'Height of centre speaker?' '' 'Horizontal distance to left surround speaker?' \
                   '' 'Horizontal distance to right surround speaker?' '' \
-                  'Height of surround speakers?' '' 'press any key to quit'; do
+                  'Height of surround speakers?' '' 'Left front delay       0\.00 ms' \
+                  'Centre front delay     2\.91 ms' 'press any key to quit'; do
     if [[ $question == ? || -z $question ]]; then
       typed "$question"
       keys Enter
@@ -657,11 +658,14 @@ scenario_line_mode() {
       wait_for "^   ${question//\?/\\?}\$"
     fi
   done
+  # The results come before the key that ends the run, not only in the final screen after it.
+  [[ $(screen | grep -c '^   Centre front delay     2\.91 ms$') == 1 ]] ||
+    fail "the results were not shown before the final key"
   keys Enter
   wait_for_exit
   expect_eq "exit status" "$status" 0
   expect_terminal_restored
-  screen | grep -q '^   Centre front delay     2\.91 ms$' || fail "no final screen"
+  [[ $(screen | grep -c '^   Centre front delay     2\.91 ms$') == 2 ]] || fail "no final screen"
   [[ $(colours) != *$'\e['* ]] || fail "sequences sent to a dumb terminal"
 }
 
