@@ -84,7 +84,7 @@ TEST(Environment, ColourMode) {
 }
 
 // What a compiled terminfo entry holds, for the builder below.
-struct EntrySpec {
+struct EntryFields {
   bool wide = false;
   std::string names = "test";
   int booleanCount = 0;
@@ -126,42 +126,42 @@ bool Has(const std::vector<int>& set, int index) {
 
 // A compiled entry as term(5) lays it out, with ncurses' extended part when it has extended
 // capabilities.
-std::vector<std::uint8_t> Compile(const EntrySpec& spec) {
-  EntryWriter out(spec.wide);
-  out.Short(spec.wide ? 01036 : 0432);
-  out.Short(static_cast<int>(spec.names.size() + 1));
-  out.Short(spec.booleanCount);
-  out.Short(static_cast<int>(spec.numbers.size()));
-  out.Short(spec.stringCount);
-  out.Short(static_cast<int>(spec.stringsSet.size()) * 2);  // each value "x" and its NUL
-  out.Text(spec.names);
-  for (int i = 0; i < spec.booleanCount; ++i) out.bytes.push_back(Has(spec.booleansSet, i) ? 1 : 0);
+std::vector<std::uint8_t> Compile(const EntryFields& fields) {
+  EntryWriter out(fields.wide);
+  out.Short(fields.wide ? 01036 : 0432);
+  out.Short(static_cast<int>(fields.names.size() + 1));
+  out.Short(fields.booleanCount);
+  out.Short(static_cast<int>(fields.numbers.size()));
+  out.Short(fields.stringCount);
+  out.Short(static_cast<int>(fields.stringsSet.size()) * 2);  // each value "x" and its NUL
+  out.Text(fields.names);
+  for (int i = 0; i < fields.booleanCount; ++i) out.bytes.push_back(Has(fields.booleansSet, i) ? 1 : 0);
   out.Even();
-  for (const int number : spec.numbers) out.Number(number);
+  for (const int number : fields.numbers) out.Number(number);
   int offset = 0;
-  for (int i = 0; i < spec.stringCount; ++i) {
-    out.Short(Has(spec.stringsSet, i) ? offset : -1);
-    if (Has(spec.stringsSet, i)) offset += 2;
+  for (int i = 0; i < fields.stringCount; ++i) {
+    out.Short(Has(fields.stringsSet, i) ? offset : -1);
+    if (Has(fields.stringsSet, i)) offset += 2;
   }
-  for (std::size_t i = 0; i < spec.stringsSet.size(); ++i) out.Text("x");
-  if (spec.extendedBooleans.empty() && spec.extendedStrings.empty()) return out.bytes;
+  for (std::size_t i = 0; i < fields.stringsSet.size(); ++i) out.Text("x");
+  if (fields.extendedBooleans.empty() && fields.extendedStrings.empty()) return out.bytes;
 
   out.Even();
-  const int booleans = static_cast<int>(spec.extendedBooleans.size());
-  const int strings = static_cast<int>(spec.extendedStrings.size());
+  const int booleans = static_cast<int>(fields.extendedBooleans.size());
+  const int strings = static_cast<int>(fields.extendedStrings.size());
   std::string values;
   std::vector<int> valueOffsets;
-  for (const auto& [name, set] : spec.extendedStrings) {
+  for (const auto& [name, set] : fields.extendedStrings) {
     valueOffsets.push_back(set ? static_cast<int>(values.size()) : -1);
     if (set) values += std::string("\x1b[%p1%d q") + '\0';
   }
   std::string names;
   std::vector<int> nameOffsets;
-  for (const std::string& name : spec.extendedBooleans) {
+  for (const std::string& name : fields.extendedBooleans) {
     nameOffsets.push_back(static_cast<int>(names.size()));
     names += name + '\0';
   }
-  for (const auto& [name, set] : spec.extendedStrings) {
+  for (const auto& [name, set] : fields.extendedStrings) {
     nameOffsets.push_back(static_cast<int>(names.size()));
     names += name + '\0';
   }
@@ -188,12 +188,12 @@ std::vector<int> NumbersWithColours(int colours) {
 
 std::vector<std::uint8_t> ColourEntry(bool wide, const std::string& names, int booleans,
                                       const std::vector<int>& numbers) {
-  EntrySpec spec;
-  spec.wide = wide;
-  spec.names = names;
-  spec.booleanCount = booleans;
-  spec.numbers = numbers;
-  return Compile(spec);
+  EntryFields fields;
+  fields.wide = wide;
+  fields.names = names;
+  fields.booleanCount = booleans;
+  fields.numbers = numbers;
+  return Compile(fields);
 }
 
 TEST(Environment, TerminfoColours) {
@@ -214,27 +214,27 @@ TEST(Environment, TerminfoColours) {
 }
 
 // hs is boolean 9, tsl string 135 of term(5)'s order.
-EntrySpec StatusLineEntry() {
-  EntrySpec spec;
-  spec.booleanCount = 38;
-  spec.booleansSet = {9};
-  spec.numbers = NumbersWithColours(8);
-  spec.stringCount = 200;
-  spec.stringsSet = {135};
-  return spec;
+EntryFields StatusLineEntry() {
+  EntryFields fields;
+  fields.booleanCount = 38;
+  fields.booleansSet = {9};
+  fields.numbers = NumbersWithColours(8);
+  fields.stringCount = 200;
+  fields.stringsSet = {135};
+  return fields;
 }
 
-EntrySpec ExtendedEntry(bool wide, std::vector<std::string> booleans,
+EntryFields ExtendedEntry(bool wide, std::vector<std::string> booleans,
                         std::vector<std::pair<std::string, bool>> strings) {
-  EntrySpec spec;
-  spec.wide = wide;
-  spec.booleanCount = 38;
-  spec.numbers = NumbersWithColours(256);
-  spec.stringCount = 40;
-  spec.stringsSet = {1, 5};
-  spec.extendedBooleans = std::move(booleans);
-  spec.extendedStrings = std::move(strings);
-  return spec;
+  EntryFields fields;
+  fields.wide = wide;
+  fields.booleanCount = 38;
+  fields.numbers = NumbersWithColours(256);
+  fields.stringCount = 40;
+  fields.stringsSet = {1, 5};
+  fields.extendedBooleans = std::move(booleans);
+  fields.extendedStrings = std::move(strings);
+  return fields;
 }
 
 TEST(Environment, TitleAndCursorShapeOnlyWhereTheTerminalHasThem) {
