@@ -100,12 +100,8 @@ Decoded KeyStream::DecodeBytes(std::size_t at, std::size_t end, bool final) cons
 // it; `end` when there is none. Bytes that came together share one arrival, so only the starts of
 // arrivals are looked at.
 std::size_t KeyStream::PauseWithin(std::size_t at, std::size_t end) const {
-  const std::size_t from = position_ + at;
   const std::size_t to = position_ + end;
-  auto arrival = std::upper_bound(arrivals_.begin(), arrivals_.end(), from,
-                                  [](std::size_t position, const Arrival& a) {
-                                    return position < a.end;
-                                  });
+  auto arrival = ArrivalHolding(position_ + at);
   while (arrival != arrivals_.end() && arrival->end < to) {
     const auto next = std::next(arrival);
     if (next->at - arrival->at >= kSequenceWait) return arrival->end - position_;
@@ -114,12 +110,15 @@ std::size_t KeyStream::PauseWithin(std::size_t at, std::size_t end) const {
   return end;
 }
 
+// The arrival that brought the byte at stream position `position`.
+std::deque<KeyStream::Arrival>::const_iterator KeyStream::ArrivalHolding(
+    std::size_t position) const {
+  return std::upper_bound(arrivals_.begin(), arrivals_.end(), position,
+                          [](std::size_t p, const Arrival& a) { return p < a.end; });
+}
+
 Clock::time_point KeyStream::ArrivalOf(std::size_t at) const {
-  const auto arrival = std::upper_bound(arrivals_.begin(), arrivals_.end(), position_ + at,
-                                        [](std::size_t position, const Arrival& a) {
-                                          return position < a.end;
-                                        });
-  return arrival->at;
+  return ArrivalHolding(position_ + at)->at;
 }
 
 bool KeyStream::WaitIsOver(std::size_t last, Clock::time_point now) const {

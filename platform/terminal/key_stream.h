@@ -58,6 +58,7 @@ class KeyStream {
   Decoded DecodeWithin(std::size_t at, bool inputEnded, Clock::time_point now) const;
   Decoded DecodeBytes(std::size_t at, std::size_t end, bool final) const;
   std::size_t PauseWithin(std::size_t at, std::size_t end) const;
+  std::deque<Arrival>::const_iterator ArrivalHolding(std::size_t position) const;
   Clock::time_point ArrivalOf(std::size_t at) const;
   bool WaitIsOver(std::size_t last, Clock::time_point now) const;
   void Consume(std::size_t count);
