@@ -109,16 +109,19 @@ void WriteEighteenDigits(std::uint64_t digits, char* out) noexcept {
 }
 
 // The significand rounded to `count` (below 18) digits by the next digit alone; an infinity's 9s
-// are cut, not rounded. A carry out of the first digit leaves 1
-// and zeros and adds 1 to `decimalExponent`.
-std::uint64_t RoundedByNextDigit(const detail::Significand& significand, int count, int& decimalExponent) noexcept {
+// are cut, not rounded. A carry out of the first digit leaves 1 and zeros and adds 1 to
+// `decimalExponent`.
+std::uint64_t RoundedByNextDigit(const detail::Significand& significand, int count,
+                                 int& decimalExponent) noexcept {
   decimalExponent = significand.decimalExponent;
   if (significand.count <= count) return significand.digits;
-  const int dropped = significand.count - count;
-  if (significand.count == kInfinityDigits) return significand.digits / detail::kPowersOfTen[static_cast<std::size_t>(dropped)];
+  const auto dropped = static_cast<std::size_t>(significand.count - count);
+  if (significand.count == kInfinityDigits) {
+    return significand.digits / detail::kPowersOfTen[dropped];
+  }
   // the digits up to the next one, rounded by that one alone
-  std::uint64_t kept = detail::RoundedDroppingDigits(
-      significand.digits / detail::kPowersOfTen[static_cast<std::size_t>(dropped - 1)], 1);
+  std::uint64_t kept =
+      detail::RoundedDroppingDigits(significand.digits / detail::kPowersOfTen[dropped - 1], 1);
   if (kept == detail::kPowersOfTen[static_cast<std::size_t>(count)]) {
     kept /= 10;
     ++decimalExponent;

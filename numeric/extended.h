@@ -26,8 +26,6 @@
 
 namespace mirvane::numeric {
 
-inline constexpr ExtendedBits kDefaultNaNBits{0xFFFF, 0xC000000000000000};
-
 #if defined(MIRVANE_HARDWARE_EXTENDED)
 
 using Extended = long double;

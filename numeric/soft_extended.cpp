@@ -15,8 +15,6 @@ constexpr int kBias = 16383;
 constexpr int kMaxField = 0x7FFF;
 constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
 constexpr std::uint64_t kQuietBit = std::uint64_t{1} << 62;
-// The x87's answer to an invalid operation ("real indefinite").
-constexpr ExtendedBits kDefaultNaN{0xFFFF, kIntegerBit | kQuietBit};
 
 // Encodings the x87 rejects as operands: unnormals (integer bit clear under a non-zero, non-maximal
 // exponent), pseudo-NaNs and pseudo-infinities (the same under the maximal exponent). Every
@@ -68,7 +66,7 @@ SoftExtended Pack(bool negative, int field, std::uint64_t significand) noexcept 
 
 SoftExtended Zero(bool negative) noexcept { return Pack(negative, 0, 0); }
 SoftExtended Infinity(bool negative) noexcept { return Pack(negative, kMaxField, kIntegerBit); }
-SoftExtended DefaultNaN() noexcept { return SoftExtended::FromBits(kDefaultNaN); }
+SoftExtended DefaultNaN() noexcept { return SoftExtended::FromBits(kDefaultNaNBits); }
 
 SoftExtended Quieted(const Operand& nan) noexcept {
   return SoftExtended::FromBits({nan.bits.signAndExponent, nan.bits.significand | kQuietBit});

@@ -19,6 +19,9 @@ struct ExtendedBits {
   friend constexpr bool operator==(const ExtendedBits&, const ExtendedBits&) = default;
 };
 
+// The x87's answer to an invalid operation ("real indefinite"): negative, quiet, no payload.
+inline constexpr ExtendedBits kDefaultNaNBits{0xFFFF, 0xC000000000000000};
+
 class SoftExtended {
  public:
   constexpr SoftExtended() noexcept = default;  // +0
