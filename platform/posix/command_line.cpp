@@ -52,10 +52,12 @@ Exit status:
        input or the loss of the terminal; also after --help and --version
   1    the input ended, or the terminal could no longer be read, before the last
        answer; or a write failed
+  2    the command line was refused: an unknown option or any argument
   255  the process could not set itself up
 
-  --help     print this summary and exit
-  --version  print the program's name and version and exit
+Options (the first that decides wins; -- ends them):
+  -h, --help     print this summary and exit
+  -V, --version  print the program's name and version and exit
 
 The manual page, mirvane(1), says more.
 )";
@@ -67,19 +69,39 @@ std::string& KeptCommandLine() {
 
 }  // namespace
 
-InformationRequest FindInformationRequest(int argc, const char* const* argv) {
+CommandLineRequest ReadCommandLine(int argc, const char* const* argv) {
+  using Action = CommandLineRequest::Action;
+  bool optionsEnded = false;
   for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    if (argument == "--") break;
-    if (argument == "--help") return InformationRequest::Help;
-    if (argument == "--version") return InformationRequest::Version;
+    const std::string_view word = argv[i];
+    if (!optionsEnded && word == "--") {
+      optionsEnded = true;
+    } else if (optionsEnded || word.size() < 2 || word[0] != '-') {
+      return {Action::Refuse, "unexpected argument '" + std::string(word) + "'"};
+    } else if (word == "--help") {
+      return {Action::Help, {}};
+    } else if (word == "--version") {
+      return {Action::Version, {}};
+    } else if (word[1] == '-') {
+      return {Action::Refuse, "unrecognized option '" + std::string(word) + "'"};
+    } else if (word[1] == 'h') {  // a cluster is decided by its first letter: -hV is -h
+      return {Action::Help, {}};
+    } else if (word[1] == 'V') {
+      return {Action::Version, {}};
+    } else {
+      return {Action::Refuse, "unrecognized option '-" + std::string(1, word[1]) + "'"};
+    }
   }
-  return InformationRequest::None;
+  return {Action::Run, {}};
 }
 
 std::string HelpText() { return std::string(kHelp); }
 
 std::string VersionText() { return std::string("mirvane ") + kVersion + '\n'; }
+
+std::string RefusalText(const std::string& refusal) {
+  return "mirvane: " + refusal + "\nTry 'mirvane --help' for more information.\n";
+}
 
 void KeepCommandLine(int argc, const char* const* argv) {
   std::string line;

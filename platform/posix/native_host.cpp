@@ -13,12 +13,18 @@
 namespace mirvane::platform {
 namespace {
 
-// --help and --version: the text on standard output and the end, before any terminal is touched.
-void AnswerInformationRequest(int argc, const char* const* argv) {
-  const posix::InformationRequest request = posix::FindInformationRequest(argc, argv);
-  if (request == posix::InformationRequest::None) return;
-  const std::string text = request == posix::InformationRequest::Help ? posix::HelpText()
-                                                                       : posix::VersionText();
+// --help, --version and a refused command line: the text and the end, before any terminal is
+// touched.
+void AnswerCommandLine(int argc, const char* const* argv) {
+  using Action = posix::CommandLineRequest::Action;
+  const posix::CommandLineRequest request = posix::ReadCommandLine(argc, argv);
+  if (request.action == Action::Run) return;
+  if (request.action == Action::Refuse) {
+    posix::WriteAll(STDERR_FILENO, posix::RefusalText(request.refusal));
+    ::_exit(2);
+  }
+  const std::string text =
+      request.action == Action::Help ? posix::HelpText() : posix::VersionText();
   if (!posix::WriteAll(STDOUT_FILENO, text)) {
     const std::string failure =
         std::string("mirvane: cannot write to standard output: ") + std::strerror(errno) + '\n';
@@ -31,7 +37,7 @@ void AnswerInformationRequest(int argc, const char* const* argv) {
 }  // namespace
 
 void InstallNativeHosts(int argc, char** argv) {
-  AnswerInformationRequest(argc, argv);
+  AnswerCommandLine(argc, argv);
   posix::KeepCommandLine(argc, argv);
   InstalledHost<ConsoleScreen>::Replace(&posix::ScreenRole());
   InstalledHost<ConsoleInput>::Replace(&posix::InputRole());
