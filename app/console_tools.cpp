@@ -34,13 +34,15 @@ std::int32_t AfterLibraryCall(std::int32_t result) {
 
 }  // namespace
 
-std::int32_t InitConsoleTools(platform::HINSTANCE instance, std::int32_t a, std::int32_t b,
-                              std::int32_t c, std::int32_t* d, std::int32_t e) {
-  return AfterLibraryCall(Library().InitConsoleTools(instance, a, b, c, d, e));
+std::int32_t InitConsoleTools(platform::HINSTANCE instance, std::int32_t unknown1,
+                              std::int32_t unknown2, std::int32_t unknown3,
+                              std::int32_t* unknownVariable, std::int32_t unknown4) {
+  return AfterLibraryCall(Library().InitConsoleTools(instance, unknown1, unknown2, unknown3,
+                                                     unknownVariable, unknown4));
 }
 
-std::int32_t ConsoleToolBar(std::int32_t a, std::int32_t b) {
-  return AfterLibraryCall(Library().ConsoleToolBar(a, b));
+std::int32_t ConsoleToolBar(std::int32_t unknown1, std::int32_t unknown2) {
+  return AfterLibraryCall(Library().ConsoleToolBar(unknown1, unknown2));
 }
 
 void ConsoleTitle(std::string_view title) {
@@ -64,11 +66,13 @@ std::int32_t ConsoleMove(std::int32_t x, std::int32_t y) {
   return AfterLibraryCall(Library().ConsoleMove(x, y));
 }
 
-std::int32_t ConsoleMessageBox(std::string_view text, std::int32_t a, std::string_view caption,
-                               std::int32_t b, std::int32_t c) {
+std::int32_t ConsoleMessageBox(std::string_view text, std::int32_t unknown1,
+                               std::string_view caption, std::int32_t unknown2,
+                               std::int32_t unknown3) {
   const LibraryText message(text);
   const LibraryText heading(caption);
-  return AfterLibraryCall(Library().ConsoleMessageBox(message.get(), a, heading.get(), b, c));
+  return AfterLibraryCall(
+      Library().ConsoleMessageBox(message.get(), unknown1, heading.get(), unknown2, unknown3));
 }
 
 }  // namespace mirvane::app

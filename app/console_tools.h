@@ -11,9 +11,11 @@
 
 namespace mirvane::app {
 
-std::int32_t InitConsoleTools(platform::HINSTANCE instance, std::int32_t a, std::int32_t b,
-                              std::int32_t c, std::int32_t* d, std::int32_t e);
-std::int32_t ConsoleToolBar(std::int32_t a, std::int32_t b);
+// Arguments named unknownN are passed through unread (see platform/window_library.h).
+std::int32_t InitConsoleTools(platform::HINSTANCE instance, std::int32_t unknown1,
+                              std::int32_t unknown2, std::int32_t unknown3,
+                              std::int32_t* unknownVariable, std::int32_t unknown4);
+std::int32_t ConsoleToolBar(std::int32_t unknown1, std::int32_t unknown2);
 // The library hands back a text of its own; it is released unread.
 void ConsoleTitle(std::string_view title);
 std::int32_t ConsoleIcon(std::int32_t icon);
@@ -21,7 +23,8 @@ std::int32_t DeleteWindowMenuItem(std::int32_t item);
 std::int32_t Console80x(std::int32_t rows);
 std::int32_t ConsoleMove(std::int32_t x, std::int32_t y);
 // Returns once the user has dismissed the box.
-std::int32_t ConsoleMessageBox(std::string_view text, std::int32_t a, std::string_view caption,
-                               std::int32_t b, std::int32_t c);
+std::int32_t ConsoleMessageBox(std::string_view text, std::int32_t unknown1,
+                               std::string_view caption, std::int32_t unknown2,
+                               std::int32_t unknown3);
 
 }  // namespace mirvane::app

@@ -25,9 +25,12 @@ class WindowLibrary {
   virtual BSTR SysAllocStringByteLen(const char* bytes, UINT length) = 0;
   virtual void SysFreeString(BSTR text) = 0;
 
-  virtual std::int32_t InitConsoleTools(HINSTANCE instance, std::int32_t a, std::int32_t b,
-                                        std::int32_t c, std::int32_t* d, std::int32_t e) = 0;
-  virtual std::int32_t ConsoleToolBar(std::int32_t a, std::int32_t b) = 0;
+  // Arguments named unknownN mean what the library makes of them, which nothing here relies on:
+  // the dialogue passes them as it always has, and a host may ignore them.
+  virtual std::int32_t InitConsoleTools(HINSTANCE instance, std::int32_t unknown1,
+                                        std::int32_t unknown2, std::int32_t unknown3,
+                                        std::int32_t* unknownVariable, std::int32_t unknown4) = 0;
+  virtual std::int32_t ConsoleToolBar(std::int32_t unknown1, std::int32_t unknown2) = 0;
   // Sets the window title; returns an OLE string the caller releases with SysFreeString.
   virtual BSTR ConsoleTitle(BSTR title) = 0;
   virtual std::int32_t ConsoleIcon(std::int32_t icon) = 0;
@@ -38,8 +41,8 @@ class WindowLibrary {
   virtual std::int32_t ConsoleMove(std::int32_t x, std::int32_t y) = 0;
   // A modal box with the text, the caption and an OK button; returns once it is dismissed. The
   // screen buffer and the input queue are left as they were.
-  virtual std::int32_t ConsoleMessageBox(BSTR text, std::int32_t a, BSTR caption, std::int32_t b,
-                                         std::int32_t c) = 0;
+  virtual std::int32_t ConsoleMessageBox(BSTR text, std::int32_t unknown1, BSTR caption,
+                                         std::int32_t unknown2, std::int32_t unknown3) = 0;
 };
 
 // The installed window library.

@@ -96,12 +96,14 @@ class ControlWordSpoilingLibrary final : public platform::WindowLibrary {
   }
   void SysFreeString(platform::BSTR t) override { inner_.SysFreeString(t); }
 
-  std::int32_t InitConsoleTools(platform::HINSTANCE i, std::int32_t a, std::int32_t b,
-                                std::int32_t c, std::int32_t* d, std::int32_t e) override {
-    return Spoil(inner_.InitConsoleTools(i, a, b, c, d, e));
+  std::int32_t InitConsoleTools(platform::HINSTANCE instance, std::int32_t unknown1,
+                                std::int32_t unknown2, std::int32_t unknown3,
+                                std::int32_t* unknownVariable, std::int32_t unknown4) override {
+    return Spoil(inner_.InitConsoleTools(instance, unknown1, unknown2, unknown3, unknownVariable,
+                                         unknown4));
   }
-  std::int32_t ConsoleToolBar(std::int32_t a, std::int32_t b) override {
-    return Spoil(inner_.ConsoleToolBar(a, b));
+  std::int32_t ConsoleToolBar(std::int32_t unknown1, std::int32_t unknown2) override {
+    return Spoil(inner_.ConsoleToolBar(unknown1, unknown2));
   }
   platform::BSTR ConsoleTitle(platform::BSTR t) override {
     platform::BSTR previous = inner_.ConsoleTitle(t);
@@ -116,9 +118,9 @@ class ControlWordSpoilingLibrary final : public platform::WindowLibrary {
   std::int32_t ConsoleMove(std::int32_t x, std::int32_t y) override {
     return Spoil(inner_.ConsoleMove(x, y));
   }
-  std::int32_t ConsoleMessageBox(platform::BSTR t, std::int32_t a, platform::BSTR c,
-                                 std::int32_t b, std::int32_t d) override {
-    return Spoil(inner_.ConsoleMessageBox(t, a, c, b, d));
+  std::int32_t ConsoleMessageBox(platform::BSTR text, std::int32_t unknown1, platform::BSTR caption,
+                                 std::int32_t unknown2, std::int32_t unknown3) override {
+    return Spoil(inner_.ConsoleMessageBox(text, unknown1, caption, unknown2, unknown3));
   }
 
  private:

@@ -53,21 +53,24 @@ void MemoryWindowLibrary::SysFreeString(BSTR text) {
 
 // ---- The library's entries ----------------------------------------------------------------------
 
-std::int32_t MemoryWindowLibrary::InitConsoleTools(HINSTANCE instance, std::int32_t a,
-                                                   std::int32_t b, std::int32_t c,
-                                                   std::int32_t* d, std::int32_t e) {
+std::int32_t MemoryWindowLibrary::InitConsoleTools(HINSTANCE instance, std::int32_t unknown1,
+                                                   std::int32_t unknown2, std::int32_t unknown3,
+                                                   std::int32_t* unknownVariable,
+                                                   std::int32_t unknown4) {
   const std::string instanceName =
       instance == MemoryProcess::kInstance
           ? std::string("instance")
           : Hex(static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(instance)));
-  log_.Record(Call("InitConsoleTools", instanceName, Number(a), Number(b), Number(c),
-                   d != nullptr ? std::string("*").append(Number(*d)) : std::string("null"),
-                   Number(e)));
+  log_.Record(Call("InitConsoleTools", instanceName, Number(unknown1), Number(unknown2),
+                   Number(unknown3),
+                   unknownVariable != nullptr ? std::string("*").append(Number(*unknownVariable))
+                                              : std::string("null"),
+                   Number(unknown4)));
   return 1;
 }
 
-std::int32_t MemoryWindowLibrary::ConsoleToolBar(std::int32_t a, std::int32_t b) {
-  log_.Record(Call("ConsoleToolBar", Number(a), Number(b)));
+std::int32_t MemoryWindowLibrary::ConsoleToolBar(std::int32_t unknown1, std::int32_t unknown2) {
+  log_.Record(Call("ConsoleToolBar", Number(unknown1), Number(unknown2)));
   return 1;
 }
 
@@ -101,11 +104,12 @@ std::int32_t MemoryWindowLibrary::ConsoleMove(std::int32_t x, std::int32_t y) {
   return 1;
 }
 
-std::int32_t MemoryWindowLibrary::ConsoleMessageBox(BSTR text, std::int32_t a, BSTR caption,
-                                                    std::int32_t b, std::int32_t c) {
+std::int32_t MemoryWindowLibrary::ConsoleMessageBox(BSTR text, std::int32_t unknown1,
+                                                    BSTR caption, std::int32_t unknown2,
+                                                    std::int32_t unknown3) {
   MessageBoxShown shown{TextOf(text), TextOf(caption)};
-  log_.Record(Call("ConsoleMessageBox", Quoted(shown.text), Number(a), Quoted(shown.caption),
-                   Number(b), Number(c)));
+  log_.Record(Call("ConsoleMessageBox", Quoted(shown.text), Number(unknown1),
+                   Quoted(shown.caption), Number(unknown2), Number(unknown3)));
   messageBoxes_.push_back(shown);
   if (onMessageBox_) onMessageBox_(shown);
   return 1;  // OK

@@ -43,16 +43,17 @@ class MemoryWindowLibrary final : public WindowLibrary {
 
   BSTR SysAllocStringByteLen(const char* bytes, UINT length) override;
   void SysFreeString(BSTR text) override;
-  std::int32_t InitConsoleTools(HINSTANCE instance, std::int32_t a, std::int32_t b,
-                                std::int32_t c, std::int32_t* d, std::int32_t e) override;
-  std::int32_t ConsoleToolBar(std::int32_t a, std::int32_t b) override;
+  std::int32_t InitConsoleTools(HINSTANCE instance, std::int32_t unknown1, std::int32_t unknown2,
+                                std::int32_t unknown3, std::int32_t* unknownVariable,
+                                std::int32_t unknown4) override;
+  std::int32_t ConsoleToolBar(std::int32_t unknown1, std::int32_t unknown2) override;
   BSTR ConsoleTitle(BSTR title) override;
   std::int32_t ConsoleIcon(std::int32_t icon) override;
   std::int32_t DeleteWindowMenuItem(std::int32_t item) override;
   std::int32_t Console80x(std::int32_t rows) override;
   std::int32_t ConsoleMove(std::int32_t x, std::int32_t y) override;
-  std::int32_t ConsoleMessageBox(BSTR text, std::int32_t a, BSTR caption, std::int32_t b,
-                                 std::int32_t c) override;
+  std::int32_t ConsoleMessageBox(BSTR text, std::int32_t unknown1, BSTR caption,
+                                 std::int32_t unknown2, std::int32_t unknown3) override;
 
  private:
   BSTR AllocateOleString(std::string_view text);
