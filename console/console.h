@@ -52,8 +52,11 @@ void HideCursorTemporarily();
 void RestoreCursor();
 
 // ---- Keyboard ---------------------------------------------------------------------------------
+// What kind of key press PeekKey found, by the values the keyboard layer has always given them.
+enum class KeyLength : std::uint8_t { None = 0, Character = 1, Extended = 2 };
+
 struct KeyPress {
-  int length = 0;  // 0 nothing pending, 1 a character key, 2 an extended key
+  KeyLength length = KeyLength::None;
   std::uint8_t character = 0;
 };
 

@@ -12,6 +12,9 @@
 
 namespace mirvane::console {
 
+// Failures name the kind of key press by its value.
+inline void PrintTo(KeyLength length, std::ostream* out) { *out << static_cast<int>(length); }
+
 using test_support::MemoryHandles;
 using test_support::MemoryHost;
 using Calls = std::vector<std::string>;
