@@ -32,7 +32,7 @@ std::string ProcessEnvironment() {
 // A plain stream has no console at all; standard output and error are one where the terminal is
 // shown on them.
 bool IsConsole(const TerminalConsole& console, HANDLE handle) {
-  if (console.CurrentMode() == TerminalConsole::Mode::PlainStream) return false;
+  if (!console.ReadsTerminal()) return false;
   if (emulated::IsInputHandle(handle)) return true;
   return (handle == emulated::kStandardOutput && console.ShowsOn(STDOUT_FILENO)) ||
          (handle == emulated::kStandardError && console.ShowsOn(STDERR_FILENO));
@@ -59,8 +59,7 @@ ConsoleInput& InputRole() {
   static emulated::EmulatedInput input{
       console.Queue(),
       {
-          .standardInputIsConsole =
-              [&console] { return console.CurrentMode() != TerminalConsole::Mode::PlainStream; },
+          .standardInputIsConsole = [&console] { return console.ReadsTerminal(); },
           .fill = [&console] { console.FillQueue(); },
           .pause =
               [&console](DWORD) {
