@@ -42,7 +42,6 @@ struct SessionState {
 };
 SessionState state;
 
-// Digits into a fixed buffer.
 char* PutNumber(char* at, int value) {
   char digits[12];
   int count = 0;
