@@ -1,19 +1,16 @@
 #include "platform/posix/terminal_environment.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace mirvane::platform::posix {
-
-bool LocaleIsUtf8() {
-  return terminal::LocaleIsUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"),
-                                std::getenv("LANG"));
-}
-
-const char* TermVariable() { return std::getenv("TERM"); }
+namespace {
 
 std::optional<std::vector<std::uint8_t>> ReadTerminfoEntry(const char* term) {
   const std::vector<std::string> names = terminal::TerminfoEntryNames(term);
@@ -30,6 +27,15 @@ std::optional<std::vector<std::uint8_t>> ReadTerminfoEntry(const char* term) {
   }
   return std::nullopt;
 }
+
+}  // namespace
+
+bool LocaleIsUtf8() {
+  return terminal::LocaleIsUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"),
+                                std::getenv("LANG"));
+}
+
+const char* TermVariable() { return std::getenv("TERM"); }
 
 ScreenCapabilities ReadScreenCapabilities(const char* term) {
   const auto entry = ReadTerminfoEntry(term);

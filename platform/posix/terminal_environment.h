@@ -2,10 +2,6 @@
 // here and judged by platform/terminal/capabilities.h.
 #pragma once
 
-#include <cstdint>
-#include <optional>
-#include <vector>
-
 #include "platform/terminal/capabilities.h"
 
 namespace mirvane::platform::posix {
@@ -15,11 +11,8 @@ bool LocaleIsUtf8();
 // TERM; null when unset.
 const char* TermVariable();
 
-// The compiled terminfo entry of a terminal type, from the places ncurses looks; nothing when none
-// is found.
-std::optional<std::vector<std::uint8_t>> ReadTerminfoEntry(const char* term);
-
-// What a terminal of type term that can place the cursor shows and takes.
+// What a terminal of type term that can place the cursor shows and takes, by its terminfo entry
+// where one is found in the places ncurses looks.
 struct ScreenCapabilities {
   terminal::ColourMode colours = terminal::ColourMode::None;
   terminal::TerminalFeatures features;
