@@ -17,6 +17,7 @@ case ${1:-run} in
                qemu-user dpkg-dev file lintian man-db groff-base mandoc unzip
                "${arm64_package[@]}")
     ;;
+  web) packages+=(emscripten libgtest-dev libgmock-dev) ;;  # the page and its unit tests
   *)
     echo "usage: $0 run|package|package-arm64|test|web" >&2
     exit 2
