@@ -78,10 +78,12 @@ WORD VirtualKeyOfScanCode(WORD scanCode) {
   return 0;
 }
 
-// The control character Ctrl with a key gives, as the console reports it; 0 for none.
-std::uint8_t ControlCharacterOf(char32_t character, WORD scanCode) {
-  if (character >= U'a' && character <= U'z') return static_cast<std::uint8_t>(character - U'a' + 1);
-  if (character >= U'A' && character <= U'Z') return static_cast<std::uint8_t>(character - U'A' + 1);
+// The control character Ctrl with a key gives, as the console reports it; 0 for none. A letter
+// key gives its letter's, whatever the layout types on it.
+std::uint8_t ControlCharacterOf(char32_t character, const PhysicalKey& key) {
+  if (key.virtualKey >= 'A' && key.virtualKey <= 'Z') {
+    return static_cast<std::uint8_t>(key.virtualKey - '@');
+  }
   switch (character) {
     case U'[': return 27;
     case U'\\': return 28;
@@ -93,8 +95,8 @@ std::uint8_t ControlCharacterOf(char32_t character, WORD scanCode) {
     case 9: return 9;
     default: break;
   }
-  if (scanCode == terminal::scan::kEnter) return 10;
-  if (scanCode == terminal::scan::kBackspace) return 127;
+  if (key.scanCode == terminal::scan::kEnter) return 10;
+  if (key.scanCode == terminal::scan::kBackspace) return 127;
   return 0;
 }
 
@@ -162,7 +164,7 @@ std::optional<PhysicalKey> PhysicalKeyOf(std::string_view code) {
 INPUT_RECORD KeyRecordOf(const KeyEventFacts& key) {
   const PhysicalKey physical = PhysicalKeyOf(key.code).value_or(PhysicalKey{});
   const std::uint8_t character = key.ctrl && !key.altGraph
-                                     ? ControlCharacterOf(key.character, physical.scanCode)
+                                     ? ControlCharacterOf(key.character, physical)
                                      : CharacterByteOf(key.character);
   return MakeKeyRecord(key.down, physical.virtualKey, physical.scanCode, character,
                        ControlKeyStateOf(key, physical.enhanced));
@@ -175,6 +177,8 @@ std::vector<INPUT_RECORD> TypedTextRecords(std::u32string_view text) {
     if (character == U'\r' || character == U'\n') {
       if (character == U'\r' && i + 1 < text.size() && text[i + 1] == U'\n') ++i;
       AppendTypedByte(records, 13);
+    } else if (character == 0) {
+      continue;  // no key types it
     } else if (character < 32 || character == 127) {
       AppendTypedByte(records, static_cast<std::uint8_t>(character));
     } else if (const auto byte = emulated::CodePageByteOf(character)) {

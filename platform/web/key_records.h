@@ -48,7 +48,7 @@ INPUT_RECORD KeyRecordOf(const KeyEventFacts& key);
 
 // The records (a press and a release for each key) that type text, one character after another,
 // on the US layout; a line end (CR, LF or CR LF) is Enter. Characters the code page lacks are
-// left out; characters of the code page that no US key types come with no key.
+// left out, and so is NUL; characters of the code page that no US key types come with no key.
 std::vector<INPUT_RECORD> TypedTextRecords(std::u32string_view text);
 
 // The press and the release of Enter, and of Esc.

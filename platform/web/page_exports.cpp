@@ -2,7 +2,9 @@
 // texts it copies. The program may be suspended in a wait meanwhile; these calls never wait.
 #include <emscripten/emscripten.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 
 #include "platform/emulated/code_page.h"
 #include "platform/web/answers.h"
@@ -71,17 +73,15 @@ EMSCRIPTEN_KEEPALIVE void mirvane_press_escape() {
 EMSCRIPTEN_KEEPALIVE int mirvane_type_address_answers(const char* fragment) {
   const auto answers = mirvane::platform::web::AnswersOfFragment(fragment);
   if (!answers) return 0;
-  std::u32string keys;
+  // Typed as the characters the answers' bytes show, each answer ended by Enter.
+  std::u32string typed;
   for (const std::string& answer : *answers) {
-    for (const char byte : answer) keys += static_cast<char32_t>(static_cast<unsigned char>(byte));
-    keys += U'\r';
+    for (const char byte : answer) {
+      typed += mirvane::platform::emulated::GlyphOf(static_cast<std::uint8_t>(byte));
+    }
+    typed += U'\r';
   }
-  // The answers are code page bytes: typed as the characters they show.
-  std::u32string shown;
-  for (const char32_t byte : keys) {
-    shown += byte == U'\r' ? byte : mirvane::platform::emulated::GlyphOf(static_cast<std::uint8_t>(byte));
-  }
-  Console().Feed().PushText(std::move(shown));
+  Console().Feed().PushText(std::move(typed));
   return 1;
 }
 

@@ -1,6 +1,8 @@
 #include "platform/web/web_console.h"
 
+#include <algorithm>
 #include <array>
+#include <string>
 
 #include "platform/emulated/code_page.h"
 #include "platform/emulated/screen_text.h"
@@ -11,6 +13,11 @@ namespace {
 
 // Console text (code page bytes) as the page shows it: each byte's glyph, in UTF-8.
 std::string PageText(std::string_view bytes) { return emulated::GlyphText(bytes, true); }
+
+// A cell's glyph as the page's one UTF-16 code unit (the code page's glyphs all have one).
+std::uint16_t GlyphUnitOf(std::uint8_t byte) {
+  return static_cast<std::uint16_t>(byte == 0 ? U' ' : emulated::GlyphOf(byte));
+}
 
 }  // namespace
 
@@ -24,8 +31,7 @@ void WebConsole::Draw() {
     for (int column = 0; column < columns; ++column) {
       const emulated::Cell& cell = buffer_.At(column, row);
       const auto index = static_cast<std::size_t>(column);
-      glyphs[index] = cell.character == 0 ? u' '
-                                          : static_cast<std::uint16_t>(emulated::GlyphOf(cell.character));
+      glyphs[index] = GlyphUnitOf(cell.character);
       attributes[index] = static_cast<std::uint8_t>(cell.attribute & 0xFF);
     }
     browser::DrawRow(row, glyphs.data(), attributes.data(), columns);

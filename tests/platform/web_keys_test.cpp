@@ -55,6 +55,8 @@ TEST(KeyRecordOf, ReportsThePhysicalKeyAndItsCharacterAsWindowsDoes) {
       {"Ctrl+A", With(Key("KeyA", U'a'), &KeyEventFacts::ctrl), 'A', 0x1E, 1, LEFT_CTRL_PRESSED},
       {"Ctrl+Shift+C", With(With(Key("KeyC", U'C'), &KeyEventFacts::ctrl), &KeyEventFacts::shift),
        'C', 0x2E, 3, LEFT_CTRL_PRESSED | SHIFT_PRESSED},
+      {"Ctrl with a letter key of another layout",
+       With(Key("KeyF", U'\u0430'), &KeyEventFacts::ctrl), 'F', 0x21, 6, LEFT_CTRL_PRESSED},
       {"Ctrl+[", With(Key("BracketLeft", U'['), &KeyEventFacts::ctrl), 0xDB, 0x1A, 27,
        LEFT_CTRL_PRESSED},
       {"Ctrl+Enter", With(Key("Enter", 13), &KeyEventFacts::ctrl), 0x0D, 0x1C, 10,
@@ -136,6 +138,7 @@ TEST(TypedTextRecords, EachCharacterIsItsUsKeyPressedAndReleased) {
       {U"\x03", "+2E:03C -2E:03C"},
       {U"\u00e9", "+00:82 -00:82"},
       {U"\u20ac", ""},
+      {std::u32string(U"a\0b", 3), "+1E:61 -1E:61 +30:62 -30:62"},
       {U"", ""},
   };
   for (const auto& c : cases) {

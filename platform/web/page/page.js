@@ -9,7 +9,7 @@
   // The line-height of a cell, in em (the stylesheet's --cell-height).
   const CELL_HEIGHT_EM = 1.25;
   const LARGEST_FONT_PX = 26;
-  const SMALLEST_FONT_PX = 4;
+  const SMALLEST_FONT_PX = 1;
 
   const element = (id) => document.getElementById(id);
   const screen = element('screen');
@@ -69,7 +69,14 @@
     cursor.dataset.column = String(column + 1);
     cursor.dataset.size = String(size);
     cursor.hidden = !visible;
-    if (keyboardIsUp()) cursor.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+    cursorRow = row;
+    keepCursorRowInView();
+  }
+
+  // With a phone's keyboard up only part of the grid shows: the part where typing goes.
+  let cursorRow = 0;
+  function keepCursorRowInView() {
+    if (keyboardIsUp()) rows[cursorRow].scrollIntoView({ block: 'nearest', inline: 'nearest' });
   }
 
   // ---- Fitting the grid to the window ----
@@ -105,6 +112,7 @@
     const fits = keyboardIsUp() ? byWidth : Math.min(byWidth, byHeight);
     const size = Math.max(SMALLEST_FONT_PX, Math.min(LARGEST_FONT_PX, Math.floor(fits * 4) / 4));
     screen.style.fontSize = `${size}px`;
+    keepCursorRowInView();
   }
   fitGrid();
   window.addEventListener('resize', fitGrid);
