@@ -52,8 +52,15 @@ void HideCursorTemporarily();
 void RestoreCursor();
 
 // ---- Keyboard ---------------------------------------------------------------------------------
+// What PeekKey finds at the head of the queue, by its code.
+enum class KeyLength : int {
+  None = 0,       // no key press is pending
+  Character = 1,  // a character key
+  Extended = 2,   // an extended key: arrows, function keys and the other keys without a character
+};
+
 struct KeyPress {
-  int length = 0;  // 0 nothing pending, 1 a character key, 2 an extended key
+  KeyLength length = KeyLength::None;
   std::uint8_t character = 0;
 };
 

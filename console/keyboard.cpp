@@ -103,16 +103,18 @@ KeyPress PeekKey() {
     const platform::DWORD state = key.dwControlKeyState;
 
     if (character == 0) {
-      if (scanCode == kEscapeScanCode) return {1, ApplyCapsLock(character, scanCode, state)};
+      if (scanCode == kEscapeScanCode) {
+        return {KeyLength::Character, ApplyCapsLock(character, scanCode, state)};
+      }
       if (IsModifier(scanCode)) {
         DiscardInputRecord();
         continue;
       }
-      return {2, 0};
+      return {KeyLength::Extended, 0};
     }
     const bool alt = (state & (platform::RIGHT_ALT_PRESSED | platform::LEFT_ALT_PRESSED)) != 0;
-    if (alt && IsAltLetter(scanCode)) return {2, 0};
-    return {1, ApplyCapsLock(character, scanCode, state)};
+    if (alt && IsAltLetter(scanCode)) return {KeyLength::Extended, 0};
+    return {KeyLength::Character, ApplyCapsLock(character, scanCode, state)};
   }
 }
 
@@ -126,16 +128,16 @@ std::uint8_t ReadKeyChar() {
   for (;;) {
     InputHost().Sleep(1);
     const KeyPress key = PeekKey();
-    if (key.length == 0) continue;
+    if (key.length == KeyLength::None) continue;
     DiscardInputRecord();
-    if (key.length == 2 || key.character == 0) continue;  // extended keys and a bare Esc
+    if (key.length == KeyLength::Extended || key.character == 0) continue;  // and a bare Esc
     return key.character;
   }
 }
 
 std::int32_t WaitKey() {
   for (;;) {
-    if (PeekKey().length != 0) return -1;  // the key stays queued
+    if (PeekKey().length != KeyLength::None) return -1;  // the key stays queued
     InputHost().Sleep(1);
   }
 }

@@ -24,4 +24,9 @@ inline bool IsInputHandle(HANDLE handle) {
   return handle == kStandardInput || handle == kConsoleInput;
 }
 
+// Any of the four: for a host where each of them is the console.
+inline bool IsConsoleHandle(HANDLE handle) {
+  return IsScreenHandle(handle) || IsInputHandle(handle);
+}
+
 }  // namespace mirvane::platform::emulated

@@ -16,8 +16,8 @@ struct InputHooks {
   // Brings what has arrived into the queue without blocking, before it is looked at. Default:
   // nothing arrives but what the host pushes itself.
   std::function<void()> fill{};
-  // Sleep: gives up the processor for at most milliseconds, or until input arrives. Default: returns
-  // at once.
+  // Sleep: gives up the processor for at most milliseconds, or until input arrives. Default:
+  // returns at once.
   std::function<void(DWORD milliseconds)> pause{};
   // MessageBeep. Default: silence.
   std::function<void()> bell{};

@@ -31,57 +31,56 @@ std::string ProcessEnvironment() {
 
 // A plain stream has no console at all; standard output and error are one where the terminal is
 // shown on them.
-bool IsConsole(const TerminalConsole& console, HANDLE handle) {
-  if (console.CurrentMode() == TerminalConsole::Mode::PlainStream) return false;
+bool IsConsole(HANDLE handle) {
+  const TerminalConsole& console = Terminal();
+  if (!console.ReadsTerminal()) return false;
   if (emulated::IsInputHandle(handle)) return true;
   return (handle == emulated::kStandardOutput && console.ShowsOn(STDOUT_FILENO)) ||
          (handle == emulated::kStandardError && console.ShowsOn(STDERR_FILENO));
 }
 
+// With keys waiting there is nothing to pause for: the caller's next look takes them, and input is
+// read as fast as it comes (a pipe of answers, a paste).
+void Pause(DWORD) {
+  TerminalConsole& console = Terminal();
+  console.Flush();
+  if (console.FillQueue()) return;
+  console.WaitForInput(kIdleWaitMs);
+}
+
 }  // namespace
 
 ConsoleScreen& ScreenRole() {
-  TerminalConsole& console = Terminal();
   static emulated::EmulatedScreen screen{
-      console.Buffer(),
+      Terminal().Buffer(),
       {
-          .window = [&console] { return console.Window(); },
-          .largestWindow = [&console] { return console.TerminalSize(); },
-          .changed = [&console] { console.Changed(); },
+          .window = [] { return Terminal().Window(); },
+          .largestWindow = [] { return Terminal().TerminalSize(); },
+          .changed = [] { Terminal().Changed(); },
       }};
   return screen;
 }
 
-// With keys waiting there is nothing to pause for: the caller's next look takes them, and input is
-// read as fast as it comes (a pipe of answers, a paste).
 ConsoleInput& InputRole() {
-  TerminalConsole& console = Terminal();
   static emulated::EmulatedInput input{
-      console.Queue(),
+      Terminal().Queue(),
       {
-          .standardInputIsConsole =
-              [&console] { return console.CurrentMode() != TerminalConsole::Mode::PlainStream; },
-          .fill = [&console] { console.FillQueue(); },
-          .pause =
-              [&console](DWORD) {
-                console.Flush();
-                if (console.FillQueue()) return;
-                console.WaitForInput(kIdleWaitMs);
-              },
-          .bell = [&console] { console.Bell(); },
+          .standardInputIsConsole = [] { return Terminal().ReadsTerminal(); },
+          .fill = [] { Terminal().FillQueue(); },
+          .pause = Pause,
+          .bell = [] { Terminal().Bell(); },
       }};
   return input;
 }
 
 ProcessServices& ProcessRole() {
-  TerminalConsole& console = Terminal();
   static emulated::EmulatedProcess process{
       CommandLine(),
       {
-          .isConsole = [&console](HANDLE handle) { return IsConsole(console, handle); },
+          .isConsole = IsConsole,
           .inputModeSet = [](DWORD mode) { SetProcessedInput((mode & kProcessedInput) != 0); },
           .environment = ProcessEnvironment,
-          .end = [&console](UINT code) { console.End(code); },
+          .end = [](UINT code) { Terminal().End(code); },
       }};
   return process;
 }

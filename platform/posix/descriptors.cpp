@@ -5,6 +5,9 @@
 #include <sys/select.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstddef>
+
 namespace mirvane::platform::posix {
 namespace {
 
@@ -62,6 +65,25 @@ void WaitWritable(int fd, int timeoutMs) {
   FD_SET(fd, &writable);
   timeval storage{};
   ::select(fd + 1, nullptr, &writable, nullptr, Timeout(timeoutMs, storage));
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  const char* data = bytes.data();
+  std::size_t size = bytes.size();
+  while (size > 0) {
+    const ssize_t written = ::write(fd, data, size);
+    if (written > 0) {
+      data += written;
+      size -= static_cast<std::size_t>(written);
+    } else if (written < 0 && errno == EINTR) {
+      continue;
+    } else if (written < 0 && errno == EAGAIN) {  // someone else's non-blocking descriptor
+      WaitWritable(fd, 100);
+    } else {
+      return false;
+    }
+  }
+  return true;
 }
 
 int MoveAboveStandardStreams(int fd) {

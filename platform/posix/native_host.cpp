@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/posix/command_line.h"
+#include "platform/posix/descriptors.h"
 #include "platform/posix/posix_host.h"
-#include "platform/posix/terminal_session.h"
 
 namespace mirvane::platform {
 namespace {

@@ -1,30 +1,20 @@
 // The console of the POSIX host: a Windows console kept in memory (platform/emulated/) that the
-// user reaches in one of three modes, chosen once at start-up from what standard input is:
-//   Screen       standard input is a terminal that can place the cursor: the console is shown on
-//                it and read from its keys, brought up to date in one write before each wait;
-//   Lines        standard input is a terminal that cannot (TERM dumb, empty or unset): its own
-//                line editing takes the answers, and each question is written as a line first;
-//   PlainStream  standard input is a pipe or a file: the answers are read from it, nothing shown.
-// Wherever standard output is not the terminal shown on, the final screen is written to it as
-// text at the end. The host's four roles (posix_host.h) share the process's one console.
+// user reaches in one of three modes (console_mode.h), chosen once at start-up from what standard
+// input is. Wherever standard output is not the terminal shown on, the final screen is written to
+// it as text at the end. The host's four roles (posix_host.h) share the process's one console.
 //
-// terminal_console.cpp: start-up, drawing, the message box and the end; terminal_reading.cpp: the
-// keys and the waits; plain_stream.cpp: the screen and the messages as text.
+// terminal_console.cpp: start-up, which chooses the mode, and the end with its messages;
+// input_reading.cpp: standard input read as it comes, decoded into the queue, and the waits.
 #pragma once
 
-#include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/emulated/input_queue.h"
 #include "platform/emulated/screen_buffer.h"
-#include "platform/terminal/capabilities.h"
+#include "platform/posix/console_mode.h"
 #include "platform/terminal/key_decoder.h"
-#include "platform/terminal/key_stream.h"
-#include "platform/terminal/line_stream.h"
-#include "platform/terminal/renderer.h"
 #include "platform/win32_records.h"
 
 namespace mirvane::platform::posix {
@@ -34,109 +24,78 @@ inline constexpr int kIdleWaitMs = 250;
 
 class TerminalConsole {
  public:
-  enum class Mode { Screen, Lines, PlainStream };
-
   // Chooses the mode and takes the terminal for it.
   TerminalConsole();
   TerminalConsole(const TerminalConsole&) = delete;
   TerminalConsole& operator=(const TerminalConsole&) = delete;
 
-  Mode CurrentMode() const { return mode_; }
+  // Whether standard input is the terminal rather than a pipe or a file: without it there is no
+  // console at all for the process frame.
+  bool ReadsTerminal() const { return mode_->ReadsTerminal(); }
   // Whether fd is where the terminal is shown: a console handle for the process frame.
-  bool ShowsOn(int fd) const;
+  bool ShowsOn(int fd) const { return mode_->ShowsOn(fd); }
 
   // ---- The screen ----
   emulated::ScreenBuffer& Buffer() { return buffer_; }
-  // The buffer has changed: the next flush draws it.
-  void Changed() { dirty_ = true; }
-  // The buffer's cells the terminal shows, and the terminal's size in cells.
-  SMALL_RECT Window() const;
-  COORD TerminalSize() const;
+  // The buffer has changed: the next flush shows it.
+  void Changed() { mode_->Changed(); }
+  // The buffer's cells shown, and the largest window there is room for.
+  SMALL_RECT Window() const { return mode_->Window(buffer_); }
+  COORD TerminalSize() const { return mode_->LargestWindow(buffer_); }
   // The bell, sent with the next flush.
-  void Bell();
+  void Bell() { mode_->Bell(); }
   // Shows title (in the console's code page) as the terminal's, where it has one; the one it
   // replaces, as shown.
-  std::string ReplaceTitle(std::string_view title);
-  // A modal box over the screen until Enter, Space or Esc dismisses it; without a screen a line on
-  // standard error.
-  void ShowMessageBox(std::string_view text, std::string_view caption);
+  std::string ReplaceTitle(std::string_view title) { return mode_->ReplaceTitle(title); }
+  // A modal box until the user dismisses it; without a screen a line on standard error.
+  void ShowMessageBox(std::string_view text, std::string_view caption) {
+    mode_->ShowMessageBox(text, caption);
+  }
   // The one write before a wait: the buffer's changes, and anything queued (bell, title).
-  void Flush();
+  void Flush() { mode_->Flush(); }
 
   // ---- The keys ----
   emulated::InputQueue& Queue() { return queue_; }
   // Decodes pending bytes, reading more when they run out, until the queue has a record or nothing
   // more can be had without waiting. True when the queue has a record.
   bool FillQueue();
-  // Blocks until input arrives, a signal wakes it, an Esc wait runs out or timeoutMs passes. In
-  // line mode the question waited on is written first.
+  // Blocks until input arrives, a signal wakes it, a key's wait runs out or timeoutMs passes.
   void WaitForInput(int timeoutMs);
+  // Appends what standard input has to bytes, waiting at most timeoutMs for something to arrive
+  // (or for a signal to wake it). False when nothing was read; InputHasEnded tells whether the
+  // input has ended.
+  bool ReadInput(std::string& bytes, int timeoutMs);
+  // ReadInput into the mode's keys.
+  bool ReadAvailable(int timeoutMs);
+  bool InputHasEnded() const { return inputEnded_; }
 
+  // ---- The end ----
   // Gives the terminal back, writes the final screen where it is owed and ends the process with
   // code.
   [[noreturn]] void End(UINT code);
+  // The input has ended, or can no longer be read, while an answer is awaited: ends the run with
+  // status 1 and a message saying so.
+  [[noreturn]] void InputEnded();
+  // A message to standard error that could not be written ends the run: nothing is said of it.
+  [[noreturn]] void FailedToWriteError();
 
  private:
-  // Start-up.
-  void StartPlainStream();
-  void StartScreen(const char* term);
-
-  // Screen.
-  void UpdateTerminalSize();
-  void Draw();
-  void SendTitle();
-  void WaitForBoxDismissal();
-
-  // Input.
-  void AppendKeys(std::string_view bytes);
-  bool HasPendingKeys() const;
+  void NoteEndOfInput(int error);
   bool DecodePending();
   void QueueKey(const terminal::Key& key);
   void TakeEndOfInput();
-  void NoteEndOfInput(int error);
-  bool ReadInput(std::string& bytes, int timeoutMs);
-  bool ReadAvailable(int timeoutMs);
-  [[noreturn]] void InputEnded();
-
-  // The screen and the messages as text (plain_stream.cpp).
-  std::string PromptText();
-  void ShowPrompt();
-  std::string MessageLine(std::string_view text) const;
   // Gives the terminal back, writes the final screen where it is owed, then message (when not
   // empty) on standard error, and ends the process with status.
   [[noreturn]] void Finish(int status, const std::string& message);
-  // A message to standard error that could not be written ends the run: nothing is said of it.
-  [[noreturn]] void FailedToWriteError();
 
   static constexpr int kPlainColumns = 80;
   static constexpr int kPlainRows = 32;
 
-  Mode mode_ = Mode::PlainStream;
   bool utf8_ = false;
-  bool reportToStandardOutput_ = true;  // standard output is not the terminal shown on
-
   emulated::ScreenBuffer buffer_{kPlainColumns, kPlainRows};
   emulated::InputQueue queue_;
-  std::unique_ptr<terminal::Renderer> renderer_;
-  terminal::TerminalFeatures features_;
-  terminal::ColourMode colours_ = terminal::ColourMode::None;
-  int terminalColumns_ = kPlainColumns;
-  int terminalRows_ = kPlainRows;
-  int originColumn_ = 0;
-  int originRow_ = 0;
-  bool dirty_ = true;
-  std::string out_;
-  std::string title_;
-  struct BoxShown {
-    std::string text;
-    std::string caption;
-  };
-  std::optional<BoxShown> box_;
+  std::unique_ptr<ConsoleMode> mode_;
 
-  terminal::KeyStream keys_{false};
-  terminal::LineStream lines_{false};
-  int promptedAtLine_ = -1;  // line mode: the lines taken when the last question was written
-  int promptedRow_ = -1;     // line mode: the buffer row of the last question written
   bool inputEnded_ = false;
   int readError_ = 0;  // the errno of a read that failed; 0 for an end of input
   bool endKeyQueued_ = false;

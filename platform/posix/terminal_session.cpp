@@ -42,7 +42,6 @@ struct SessionState {
 };
 SessionState state;
 
-// Digits into a fixed buffer.
 char* PutNumber(char* at, int value) {
   char digits[12];
   int count = 0;
@@ -128,25 +127,6 @@ char* PutRestoreSequence(char* at) {
 }
 
 }  // namespace
-
-bool WriteAll(int fd, std::string_view bytes) {
-  const char* data = bytes.data();
-  std::size_t size = bytes.size();
-  while (size > 0) {
-    const ssize_t written = ::write(fd, data, size);
-    if (written > 0) {
-      data += written;
-      size -= static_cast<std::size_t>(written);
-    } else if (written < 0 && errno == EINTR) {
-      continue;
-    } else if (written < 0 && errno == EAGAIN) {  // someone else's non-blocking descriptor
-      WaitWritable(fd, 100);
-    } else {
-      return false;
-    }
-  }
-  return true;
-}
 
 void RestoreTerminal() {
   if (!state.held) return;

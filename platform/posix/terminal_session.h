@@ -6,14 +6,7 @@
 // so that giving it back can undo exactly that.
 #pragma once
 
-#include <string_view>
-
 namespace mirvane::platform::posix {
-
-// Writes every byte, riding out interruptions and a descriptor someone else made non-blocking.
-// False, with errno set, when a write fails (a full disk, a terminal gone). Safe in a signal
-// handler.
-bool WriteAll(int fd, std::string_view bytes);
 
 // The settings the session takes the terminal into.
 enum class SessionSettings {

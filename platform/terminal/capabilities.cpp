@@ -2,17 +2,14 @@
 
 #include <cctype>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <string>
 #include <string_view>
 
 namespace mirvane::platform::terminal {
 namespace {
 
-bool Set(const char* value) { return value != nullptr && *value != '\0'; }
+bool IsSetAndNotEmpty(const char* value) { return value != nullptr && *value != '\0'; }
 
 bool ContainsUtf8(std::string_view text) {
   std::string lower;
@@ -31,29 +28,6 @@ long ReadInt(std::span<const std::uint8_t> bytes, std::size_t at) {
   std::uint32_t value = 0;
   for (std::size_t i = 4; i-- > 0;) value = value << 8 | bytes[at + i];  // little-endian
   return static_cast<std::int32_t>(value);
-}
-
-// Where compiled terminfo entries are looked for, in order.
-std::vector<std::string> TerminfoDirectories() {
-  std::vector<std::string> directories;
-  if (const char* own = std::getenv("TERMINFO")) directories.emplace_back(own);
-  if (const char* home = std::getenv("HOME")) {
-    directories.push_back(std::string(home) + "/.terminfo");
-  }
-  if (const char* list = std::getenv("TERMINFO_DIRS")) {
-    std::string_view rest = list;
-    while (!rest.empty()) {
-      const auto colon = rest.find(':');
-      directories.emplace_back(rest.substr(0, colon));
-      if (colon == std::string_view::npos) break;
-      rest.remove_prefix(colon + 1);
-    }
-  }
-  for (const char* system : {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo",
-                             "/usr/lib/terminfo", "/usr/share/lib/terminfo"}) {
-    directories.emplace_back(system);
-  }
-  return directories;
 }
 
 // term(5): a header of six 16-bit numbers (magic, then the sizes of the names, booleans, numbers,
@@ -207,12 +181,14 @@ bool Contains(const std::vector<std::string>& names, std::string_view name) {
 
 bool LocaleIsUtf8(const char* lcAll, const char* lcCtype, const char* lang) {
   for (const char* value : {lcAll, lcCtype, lang}) {
-    if (Set(value)) return ContainsUtf8(value);
+    if (IsSetAndNotEmpty(value)) return ContainsUtf8(value);
   }
   return false;
 }
 
-bool TermIsPlain(const char* term) { return !Set(term) || std::string_view(term) == "dumb"; }
+bool TermIsPlain(const char* term) {
+  return !IsSetAndNotEmpty(term) || std::string_view(term) == "dumb";
+}
 
 std::optional<int> TerminfoColours(std::span<const std::uint8_t> entry) {
   const auto colours = TerminfoReader(entry).Number(kColours);
@@ -222,8 +198,8 @@ std::optional<int> TerminfoColours(std::span<const std::uint8_t> entry) {
 
 ColourMode ColourModeFor(const char* noColor, const char* colorTerm, const char* term,
                          std::optional<int> terminfoColours, bool terminfoFound) {
-  if (Set(noColor)) return ColourMode::None;
-  if (Set(colorTerm) || !terminfoFound) return ColourMode::Sixteen;
+  if (IsSetAndNotEmpty(noColor)) return ColourMode::None;
+  if (IsSetAndNotEmpty(colorTerm) || !terminfoFound) return ColourMode::Sixteen;
   const int colours = terminfoColours.value_or(0);
   if (colours >= 16) return ColourMode::Sixteen;
   // The xterm family, screen and tmux all show the bright colours (SGR 90-107), also where their
@@ -248,21 +224,35 @@ TerminalFeatures FeaturesFor(const char* term, std::span<const std::uint8_t> ent
   return features;
 }
 
-std::optional<std::vector<std::uint8_t>> ReadTerminfoEntry(const char* term) {
-  const std::string name = term;
-  if (name.empty() || name.find('/') != std::string::npos) return std::nullopt;
-  char hex[3];
-  std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(name[0]));
-  for (const std::string& directory : TerminfoDirectories()) {
-    if (directory.empty()) continue;
-    for (const std::string& sub : {std::string(1, name[0]), std::string(hex)}) {
-      std::ifstream file(directory + "/" + sub + "/" + name, std::ios::binary);
-      if (!file) continue;
-      return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(file)),
-                                       std::istreambuf_iterator<char>());
+std::vector<std::string> TerminfoDirectories(const char* terminfo, const char* home,
+                                             const char* terminfoDirs) {
+  std::vector<std::string> directories;
+  if (terminfo != nullptr) directories.emplace_back(terminfo);
+  if (home != nullptr) directories.push_back(std::string(home) + "/.terminfo");
+  if (terminfoDirs != nullptr) {
+    std::string_view rest = terminfoDirs;
+    while (!rest.empty()) {
+      const auto colon = rest.find(':');
+      directories.emplace_back(rest.substr(0, colon));
+      if (colon == std::string_view::npos) break;
+      rest.remove_prefix(colon + 1);
     }
   }
-  return std::nullopt;
+  for (const char* system : {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo",
+                             "/usr/lib/terminfo", "/usr/share/lib/terminfo"}) {
+    directories.emplace_back(system);
+  }
+  std::erase(directories, std::string());
+  return directories;
+}
+
+std::vector<std::string> TerminfoEntryNames(const char* term) {
+  if (!IsSetAndNotEmpty(term)) return {};
+  const std::string name = term;
+  if (name.find('/') != std::string::npos) return {};
+  char hex[3];
+  std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(name[0]));
+  return {std::string(1, name[0]) + "/" + name, std::string(hex) + "/" + name};
 }
 
 }  // namespace mirvane::platform::terminal

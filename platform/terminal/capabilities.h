@@ -1,11 +1,13 @@
-// What the environment says about the terminal: whether it takes UTF-8, whether it is a screen at
-// all, how many colours it shows (from NO_COLOR, COLORTERM, TERM and its terminfo entry), and which
-// of the title and cursor-shape sequences it takes.
+// What the environment's values say about the terminal: whether it takes UTF-8, whether it is a
+// screen at all, how many colours it shows (from NO_COLOR, COLORTERM, TERM and its terminfo entry),
+// which of the title and cursor-shape sequences it takes, and where its terminfo entry may be.
+// The values are the caller's to read (posix/terminal_environment.h); nothing here reads them.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace mirvane::platform::terminal {
@@ -45,8 +47,13 @@ struct TerminalFeatures {
 // where it has Ss; all three for the xterm and tmux families, a title for GNU screen's.
 TerminalFeatures FeaturesFor(const char* term, std::span<const std::uint8_t> entry);
 
-// The compiled terminfo entry of a terminal type, from the places ncurses looks ($TERMINFO,
-// ~/.terminfo, $TERMINFO_DIRS, the system's); nothing when none is found.
-std::optional<std::vector<std::uint8_t>> ReadTerminfoEntry(const char* term);
+// Where compiled terminfo entries are looked for, in the order ncurses looks: $TERMINFO,
+// $HOME/.terminfo, each directory of $TERMINFO_DIRS, then the system's. Each argument is the
+// variable's value, null when unset; empty directories are left out.
+std::vector<std::string> TerminfoDirectories(const char* terminfo, const char* home,
+                                             const char* terminfoDirs);
+// The paths of a terminal type's entry under one of those directories, by its first letter and
+// by that letter's hex code ("x/xterm", "78/xterm"); none for a name that is empty or holds "/".
+std::vector<std::string> TerminfoEntryNames(const char* term);
 
 }  // namespace mirvane::platform::terminal

@@ -147,13 +147,6 @@ Decoded DecodeSs3(std::span<const std::uint8_t> bytes) {
   return DropOf(i + 1);
 }
 
-Decoded WithAlt(Decoded decoded) {
-  if (decoded.status == DecodeStatus::NeedMore) return decoded;
-  decoded.consumed += 1;
-  decoded.key.state |= LEFT_ALT_PRESSED;
-  return decoded;
-}
-
 Decoded DecodeEscape(std::span<const std::uint8_t> bytes, bool utf8, bool final) {
   if (bytes.size() == 1) return final ? KeyOf({27, scan::kEscape, 0}, 1) : NeedMore();
   const std::uint8_t next = bytes[1];
@@ -220,6 +213,13 @@ Decoded DecodeKey(std::span<const std::uint8_t> bytes, bool utf8, bool final) {
   if (first < 0x80) return KeyOf(CharacterKey(first), 1);
   if (utf8) return DecodeUtf8(bytes, final);
   return KeyOf({first, 0, 0}, 1);
+}
+
+Decoded WithAlt(Decoded afterEsc) {
+  if (afterEsc.status == DecodeStatus::NeedMore) return afterEsc;
+  afterEsc.consumed += 1;
+  afterEsc.key.state |= LEFT_ALT_PRESSED;
+  return afterEsc;
 }
 
 std::array<INPUT_RECORD, 2> RecordsOf(const Key& key) {

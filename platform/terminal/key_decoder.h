@@ -39,6 +39,10 @@ struct Decoded {
 // `utf8`: the terminal sends UTF-8; otherwise each byte above 127 is a code-page byte.
 Decoded DecodeKey(std::span<const std::uint8_t> bytes, bool utf8, bool final);
 
+// The key decoded after an ESC, as Alt with that key: the ESC consumed with it and Alt added.
+// NeedMore stays NeedMore. Whether an ESC is Alt at all is decided by whoever has its timing.
+Decoded WithAlt(Decoded afterEsc);
+
 // The record a console queues for a key going down (or up).
 constexpr INPUT_RECORD KeyEventRecord(const Key& key, bool down, WORD repeatCount = 1) {
   INPUT_RECORD record;

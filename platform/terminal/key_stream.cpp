@@ -16,13 +16,6 @@ constexpr std::size_t kCompactAfter = 4096;
 
 bool BeginsSequence(char byte) { return byte == '[' || byte == 'O'; }
 
-Decoded WithAlt(Decoded decoded) {
-  if (decoded.status == DecodeStatus::NeedMore) return decoded;
-  decoded.consumed += 1;
-  decoded.key.state |= LEFT_ALT_PRESSED;
-  return decoded;
-}
-
 }  // namespace
 
 KeyStream::KeyStream(bool utf8, std::function<Clock::time_point()> now)
@@ -35,7 +28,7 @@ void KeyStream::Append(std::string_view bytes) {
 }
 
 Decoded KeyStream::Next(bool inputEnded) {
-  const Decoded decoded = DecodeFrom(start_, inputEnded, now_());
+  const Decoded decoded = DecodeFrom(start_, inputEnded || ended_, now_());
   Consume(decoded.consumed);
   return decoded;
 }

@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "platform/terminal/key_decoder.h"
+#include "platform/terminal/key_source.h"
 
 namespace mirvane::platform::terminal {
 
@@ -29,22 +30,20 @@ inline constexpr auto kSequenceWait = std::chrono::milliseconds(250);
 // How soon a byte after ESC must come to be Alt with that key: a terminal sends both at once.
 inline constexpr auto kAltWait = std::chrono::milliseconds(75);
 
-class KeyStream {
+class KeyStream final : public KeySource {
  public:
   // now: the clock the waits are measured on.
   explicit KeyStream(bool utf8, std::function<Clock::time_point()> now = Clock::now);
 
-  // Bytes that arrived just now.
-  void Append(std::string_view bytes);
-  bool HasPending() const { return start_ < pending_.size(); }
+  void Append(std::string_view bytes) override;
+  void End() override { ended_ = true; }
+  bool HasPending() const override { return start_ < pending_.size(); }
 
-  // The key at the front of the pending bytes (or bytes dropped as no key), consumed; NeedMore,
-  // consuming nothing, while they begin a key that may still grow or there are none.
-  Decoded Next(bool inputEnded = false);
+  Decoded Next() override { return Next(false); }
+  // Next, as though the input had ended when inputEnded is set.
+  Decoded Next(bool inputEnded);
 
-  // How long a wait for more bytes may block, at most limitMs: no longer than until the pending
-  // bytes are decided by the clock.
-  int WaitLimitMs(int limitMs) const;
+  int WaitLimitMs(int limitMs) const override;
 
  private:
   struct Arrival {
@@ -64,6 +63,7 @@ class KeyStream {
   void Consume(std::size_t count);
 
   bool utf8_;
+  bool ended_ = false;
   std::function<Clock::time_point()> now_;
   std::string pending_;
   std::size_t start_ = 0;     // pending_ before it is consumed

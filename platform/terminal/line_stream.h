@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/terminal/key_decoder.h"
+#include "platform/terminal/key_source.h"
 #include "platform/terminal/key_stream.h"
 
 namespace mirvane::platform::terminal {
@@ -34,20 +35,18 @@ struct TakenLine {
   bool cut = false;  // it had more than kKeptLength
 };
 
-class LineStream {
+class LineStream final : public KeySource {
  public:
   explicit LineStream(bool utf8);
 
-  // Bytes read from the input.
-  void Append(std::string_view bytes);
+  void Append(std::string_view bytes) override;
   // The input has ended: an incomplete key is decided, a last line without a line end is ended.
-  void End();
+  void End() override;
   bool Ended() const { return ended_; }
-  bool HasPending() const { return keys_.HasPending(); }
-
-  // The next key (or bytes dropped as no key), consumed; NeedMore while the pending bytes may
-  // still grow into a key, or none are left.
-  Decoded Next();
+  bool HasPending() const override { return keys_.HasPending(); }
+  Decoded Next() override;
+  // Nothing is decided by the clock: a wait is as long as the caller's.
+  int WaitLimitMs(int limitMs) const override { return limitMs; }
 
   const TakenLine& LastLine() const { return last_; }
 

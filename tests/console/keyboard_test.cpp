@@ -10,6 +10,7 @@ namespace {
 
 using namespace test_support;  // the record factories and the Win32 names
 using platform::terminal::UsCharacterOf;  // the host's US layout, which the keyboard's agrees with
+using enum KeyLength;
 
 struct PeekCase {
   const char* name;
@@ -20,34 +21,35 @@ struct PeekCase {
 
 TEST(PeekKey, DropsWhatIsNoKeyPressAndTranslatesTheHeadWithoutRemovingIt) {
   const std::vector<PeekCase> cases = {
-      {"empty queue", {}, {0, 0}, 0},
-      {"a character", {KeyDown('a', 0x1E)}, {1, 'a'}, 1},
+      {"empty queue", {}, {None, 0}, 0},
+      {"a character", {KeyDown('a', 0x1E)}, {Character, 'a'}, 1},
       {"focus, menu, mouse and size records before it",
        {FocusRecord(true), MenuRecord(3), MouseRecord(1, 1, 1), BufferSizeRecord(80, 25),
         KeyDown('a', 0x1E)},
-       {1, 'a'}, 1},
-      {"a release, even with a character", {KeyUp('a', 0x1E)}, {0, 0}, 0},
+       {Character, 'a'}, 1},
+      {"a release, even with a character", {KeyUp('a', 0x1E)}, {None, 0}, 0},
       {"modifier presses without a character",
        {KeyDown(0, scan::kCtrl), KeyDown(0, scan::kLeftShift), KeyDown(0, scan::kRightShift),
         KeyDown(0, scan::kAlt), KeyDown(0, scan::kCapsLock), KeyDown(0, scan::kNumLock),
         KeyDown(0, scan::kScrollLock), KeyDown('b', 0x30)},
-       {1, 'b'}, 1},
-      {"a modifier's scan code with a character", {KeyDown('x', scan::kAlt)}, {1, 'x'}, 1},
-      {"Esc without a character", {KeyDown(0, scan::kEscape)}, {1, 0}, 1},
-      {"Esc without a character, Caps Lock on", {KeyDown(0, scan::kEscape, CAPSLOCK_ON)}, {1, 27}, 1},
-      {"Esc with its character", {KeyDown(27, scan::kEscape)}, {1, 27}, 1},
+       {Character, 'b'}, 1},
+      {"a modifier's scan code with a character", {KeyDown('x', scan::kAlt)}, {Character, 'x'}, 1},
+      {"Esc without a character", {KeyDown(0, scan::kEscape)}, {Character, 0}, 1},
+      {"Esc without a character, Caps Lock on",
+       {KeyDown(0, scan::kEscape, CAPSLOCK_ON)}, {Character, 27}, 1},
+      {"Esc with its character", {KeyDown(27, scan::kEscape)}, {Character, 27}, 1},
       {"Esc carrying another character, Caps Lock on",
-       {KeyDown('x', scan::kEscape, CAPSLOCK_ON)}, {1, 27}, 1},
-      {"Esc carrying another character", {KeyDown('x', scan::kEscape)}, {1, 'x'}, 1},
-      {"an arrow", {KeyDown(0, scan::kUp, ENHANCED_KEY)}, {2, 0}, 1},
-      {"F12", {KeyDown(0, scan::kF12)}, {2, 0}, 1},
-      {"Delete", {KeyDown(0, scan::kDelete, ENHANCED_KEY)}, {2, 0}, 1},
-      {"an unknown key without a character", {KeyDown(0, 0)}, {2, 0}, 1},
-      {"Ctrl+C", {KeyDown(3, 0x2E, LEFT_CTRL_PRESSED)}, {1, 3}, 1},
-      {"a repeat count above 1", {KeyDown('r', 0x13, 0, 9)}, {1, 'r'}, 1},
-      {"a byte above 127", {KeyDown(0xE9, 0)}, {1, 0xE9}, 1},
-      {"a modifier with its scan code's high byte set", {KeyDown(0, 0x011D)}, {0, 0}, 0},
-      {"Esc with its scan code's high byte set", {KeyDown(0, 0x0101)}, {1, 0}, 1},
+       {KeyDown('x', scan::kEscape, CAPSLOCK_ON)}, {Character, 27}, 1},
+      {"Esc carrying another character", {KeyDown('x', scan::kEscape)}, {Character, 'x'}, 1},
+      {"an arrow", {KeyDown(0, scan::kUp, ENHANCED_KEY)}, {Extended, 0}, 1},
+      {"F12", {KeyDown(0, scan::kF12)}, {Extended, 0}, 1},
+      {"Delete", {KeyDown(0, scan::kDelete, ENHANCED_KEY)}, {Extended, 0}, 1},
+      {"an unknown key without a character", {KeyDown(0, 0)}, {Extended, 0}, 1},
+      {"Ctrl+C", {KeyDown(3, 0x2E, LEFT_CTRL_PRESSED)}, {Character, 3}, 1},
+      {"a repeat count above 1", {KeyDown('r', 0x13, 0, 9)}, {Character, 'r'}, 1},
+      {"a byte above 127", {KeyDown(0xE9, 0)}, {Character, 0xE9}, 1},
+      {"a modifier with its scan code's high byte set", {KeyDown(0, 0x011D)}, {None, 0}, 0},
+      {"Esc with its scan code's high byte set", {KeyDown(0, 0x0101)}, {Character, 0}, 1},
   };
   for (const PeekCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -71,7 +73,7 @@ TEST(PeekKey, AltWithALetterKeyIsAnExtendedKey) {
       TestConsole console(8, 4);
       console.host.input.Queue(KeyDown('e', scanCode, alt));
       const KeyPress key = PeekKey();
-      EXPECT_EQ(key.length, 2);
+      EXPECT_EQ(key.length, Extended);
       EXPECT_EQ(key.character, 0);
     }
     for (const WORD scanCode : others) {
@@ -79,7 +81,7 @@ TEST(PeekKey, AltWithALetterKeyIsAnExtendedKey) {
       TestConsole console(8, 4);
       console.host.input.Queue(KeyDown('#', scanCode, alt));
       const KeyPress key = PeekKey();
-      EXPECT_EQ(key.length, 1);
+      EXPECT_EQ(key.length, Character);
       EXPECT_EQ(key.character, '#');
     }
   }
@@ -95,7 +97,7 @@ TEST(PeekKey, KeysWithoutACharacterAreExtendedUnlessTheyAreModifiers) {
     TestConsole console(8, 4);
     console.host.input.Queue(KeyDown(0, scanCode));
     const KeyPress key = PeekKey();
-    EXPECT_EQ(key.length, 2);
+    EXPECT_EQ(key.length, Extended);
     EXPECT_EQ(key.character, 0);
     EXPECT_EQ(console.host.input.Queued().Size(), 1u);
   }

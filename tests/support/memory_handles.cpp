@@ -1,5 +1,7 @@
 #include "tests/support/memory_handles.h"
 
+#include <cstdint>
+
 #include "tests/support/call_log.h"
 
 namespace mirvane::test_support {
@@ -16,11 +18,11 @@ bool MemoryHandles::IsConsole(HANDLE handle) const {
 }
 
 bool MemoryHandles::IsScreen(HANDLE handle) const {
-  return (handle == kStandardOutput || handle == kStandardError) && IsConsole(handle);
+  return platform::emulated::IsScreenHandle(handle) && IsConsole(handle);
 }
 
 bool MemoryHandles::IsInput(HANDLE handle) const {
-  return (handle == kStandardInput || handle == kConsoleInput) && IsConsole(handle);
+  return platform::emulated::IsInputHandle(handle) && IsConsole(handle);
 }
 
 std::string MemoryHandles::Name(HANDLE handle) const {

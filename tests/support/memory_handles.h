@@ -1,11 +1,12 @@
-// The handles of the in-memory console: distinct values, never dereferenced, named in the call log;
-// and which of them are consoles. The screen, input and process roles share them.
+// The handles of the in-memory console, the emulated console's (console_handles.h), named in the
+// call log; and which of them are consoles, as a test sets it. The screen, input and process roles
+// share them.
 #pragma once
 
-#include <cstdint>
 #include <map>
 #include <string>
 
+#include "platform/emulated/console_handles.h"
 #include "platform/win32_records.h"
 
 namespace mirvane::test_support {
@@ -14,10 +15,10 @@ using platform::HANDLE;
 
 class MemoryHandles {
  public:
-  static inline const HANDLE kStandardInput = reinterpret_cast<HANDLE>(std::uintptr_t{0x11});
-  static inline const HANDLE kStandardOutput = reinterpret_cast<HANDLE>(std::uintptr_t{0x22});
-  static inline const HANDLE kStandardError = reinterpret_cast<HANDLE>(std::uintptr_t{0x33});
-  static inline const HANDLE kConsoleInput = reinterpret_cast<HANDLE>(std::uintptr_t{0x44});
+  static inline const HANDLE kStandardInput = platform::emulated::kStandardInput;
+  static inline const HANDLE kStandardOutput = platform::emulated::kStandardOutput;
+  static inline const HANDLE kStandardError = platform::emulated::kStandardError;
+  static inline const HANDLE kConsoleInput = platform::emulated::kConsoleInput;
 
   // All four start as consoles.
   MemoryHandles();

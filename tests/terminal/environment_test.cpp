@@ -273,5 +273,44 @@ TEST(Environment, TitleAndCursorShapeOnlyWhereTheTerminalHasThem) {
   }
 }
 
+// ncurses' order: $TERMINFO, then ~/.terminfo, then each directory of $TERMINFO_DIRS in its order,
+// then the system's; an empty directory (an empty variable, "::") is no directory.
+TEST(Environment, TerminfoIsLookedForWhereNcursesLooks) {
+  const std::vector<std::string> system = {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo",
+                                           "/usr/lib/terminfo", "/usr/share/lib/terminfo"};
+  const auto then = [&system](std::vector<std::string> first) {
+    first.insert(first.end(), system.begin(), system.end());
+    return first;
+  };
+  struct SearchCase {
+    const char* terminfo;
+    const char* home;
+    const char* terminfoDirs;
+    std::vector<std::string> directories;
+  };
+  const SearchCase cases[] = {
+      {nullptr, nullptr, nullptr, system},
+      {"/opt/ti", "/home/u", "/a:/b", then({"/opt/ti", "/home/u/.terminfo", "/a", "/b"})},
+      {"", nullptr, "/a::/b:", then({"/a", "/b"})},
+      {nullptr, "/root", "", then({"/root/.terminfo"})},
+  };
+  for (const SearchCase& test : cases) {
+    EXPECT_EQ(TerminfoDirectories(test.terminfo, test.home, test.terminfoDirs), test.directories)
+        << (test.terminfo ? test.terminfo : "-") << " " << (test.home ? test.home : "-") << " "
+        << (test.terminfoDirs ? test.terminfoDirs : "-");
+  }
+}
+
+// Under its first letter, or that letter's code in hex (macOS and case-insensitive disks); a name
+// that would climb out of the directory is looked for nowhere.
+TEST(Environment, TerminfoEntryNames) {
+  EXPECT_EQ(TerminfoEntryNames("xterm-256color"),
+            (std::vector<std::string>{"x/xterm-256color", "78/xterm-256color"}));
+  EXPECT_EQ(TerminfoEntryNames("Eterm"), (std::vector<std::string>{"E/Eterm", "45/Eterm"}));
+  EXPECT_TRUE(TerminfoEntryNames("../../etc/passwd").empty());
+  EXPECT_TRUE(TerminfoEntryNames("").empty());
+  EXPECT_TRUE(TerminfoEntryNames(nullptr).empty());
+}
+
 }  // namespace
 }  // namespace mirvane::platform::terminal

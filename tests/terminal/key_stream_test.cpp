@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/terminal/line_stream.h"
 #include "tests/terminal/describe_keys.h"
 
 namespace mirvane::platform::terminal {
@@ -128,6 +129,36 @@ TEST(KeyStream, TheEndOfInputDecidesAtOnce) {
   keys.stream.Append("a\x1b");
   EXPECT_EQ(keys.Keys(), (std::vector<Key>{{'a', 0x1E, 0}}));
   EXPECT_EQ(keys.Keys(true), std::vector<Key>{kEsc});
+}
+
+// The console holds either source as a KeySource: told that the input has ended, each decides
+// what it holds without waiting on the clock, and a wait no longer waits for it.
+TEST(KeySource, TheEndOfInputDecidesWhatIsPendingWithoutWaiting) {
+  TimedStream timed;
+  LineStream lines(true);
+  struct SourceCase {
+    const char* name;
+    KeySource& source;
+    std::string bytes;
+    std::vector<Key> keys;
+  };
+  const SourceCase cases[] = {
+      {"key stream", timed.stream, "a\x1b", {{'a', 0x1E, 0}, kEsc}},
+      {"line stream", lines, "ab", {{'a', 0x1E, 0}, {'b', 0x30, 0}, {13, 0x1C, 0}}},
+  };
+  for (const SourceCase& test : cases) {
+    SCOPED_TRACE(test.name);
+    test.source.Append(test.bytes);
+    test.source.End();
+    std::vector<Key> keys;
+    for (Decoded decoded = test.source.Next(); decoded.status != DecodeStatus::NeedMore;
+         decoded = test.source.Next()) {
+      if (decoded.status == DecodeStatus::Key) keys.push_back(decoded.key);
+    }
+    EXPECT_EQ(keys, test.keys);
+    EXPECT_FALSE(test.source.HasPending());
+    EXPECT_EQ(test.source.WaitLimitMs(300), 300);
+  }
 }
 
 TEST(KeyStream, AWaitBlocksNoLongerThanUntilThePendingBytesAreDecided) {

@@ -1,9 +1,8 @@
-// The console's keys: the terminal's bytes (or standard input's) read as they come, decoded into
-// key records as the console's queue is read, and the waits that keep the Esc key's timeout.
+// The console's keys: standard input read as it comes, decoded by the mode's key source into key
+// records as the console's queue is read, and the waits that keep the keys' timing.
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "platform/posix/descriptors.h"
 #include "platform/posix/terminal_console.h"
@@ -13,17 +12,15 @@ namespace mirvane::platform::posix {
 namespace {
 
 constexpr std::size_t kReadChunk = 4096;
-constexpr int kInputEndedStatus = 1;
 
 }  // namespace
 
-// Appends what standard input has to bytes, waiting at most timeoutMs for something to arrive
-// (or for a signal to wake it). False when nothing was read; inputEnded_ tells the input has
-// ended. A terminal held by others (the process is in the background) is not read: the wait is
-// for the signal that brings the process back.
+// A terminal held by others (the process is in the background) is not read: the wait is for the
+// signal that brings the process back.
 bool TerminalConsole::ReadInput(std::string& bytes, int timeoutMs) {
   if (inputEnded_) return false;
-  if (mode_ != Mode::PlainStream && !HoldTerminal()) {
+  const bool terminal = mode_->ReadsTerminal();
+  if (terminal && !HoldTerminal()) {
     WaitReadable(-1, WakeFd(), timeoutMs);
     return false;
   }
@@ -33,7 +30,7 @@ bool TerminalConsole::ReadInput(std::string& bytes, int timeoutMs) {
   if (got < 0 && (errno == EINTR || errno == EAGAIN)) return false;
   if (got <= 0) {
     // A terminal that hangs up reads as an end, or fails with EIO: either way its input is over.
-    const bool ended = got == 0 || (mode_ != Mode::PlainStream && errno == EIO);
+    const bool ended = got == 0 || (terminal && errno == EIO);
     NoteEndOfInput(ended ? 0 : errno);
     return false;
   }
@@ -44,27 +41,14 @@ bool TerminalConsole::ReadInput(std::string& bytes, int timeoutMs) {
 void TerminalConsole::NoteEndOfInput(int error) {
   inputEnded_ = true;
   readError_ = error;
-  if (mode_ != Mode::Screen) lines_.End();
+  mode_->Keys().End();
 }
 
-// Reads what the input has into the keys.
 bool TerminalConsole::ReadAvailable(int timeoutMs) {
   std::string bytes;
   if (!ReadInput(bytes, timeoutMs)) return false;
-  AppendKeys(bytes);
+  mode_->Keys().Append(bytes);
   return true;
-}
-
-void TerminalConsole::AppendKeys(std::string_view bytes) {
-  if (mode_ == Mode::Screen) {
-    keys_.Append(bytes);
-  } else {
-    lines_.Append(bytes);
-  }
-}
-
-bool TerminalConsole::HasPendingKeys() const {
-  return mode_ == Mode::Screen ? keys_.HasPending() : lines_.HasPending();
 }
 
 void TerminalConsole::QueueKey(const terminal::Key& key) {
@@ -74,7 +58,7 @@ void TerminalConsole::QueueKey(const terminal::Key& key) {
 // Turns the key at the front of the pending bytes into records (or drops bytes that make none);
 // false when that key is not complete yet.
 bool TerminalConsole::DecodePending() {
-  const terminal::Decoded decoded = mode_ == Mode::Screen ? keys_.Next(inputEnded_) : lines_.Next();
+  const terminal::Decoded decoded = mode_->Keys().Next();
   if (decoded.status == terminal::DecodeStatus::NeedMore) return false;
   if (decoded.status == terminal::DecodeStatus::Key) QueueKey(decoded.key);
   return true;
@@ -84,7 +68,7 @@ bool TerminalConsole::DecodePending() {
 // taken, decided as final, then one end key. The end key ends the final wait as a key press; an
 // answer that is still awaited after it ends the run.
 void TerminalConsole::TakeEndOfInput() {
-  if (HasPendingKeys()) return;
+  if (mode_->Keys().HasPending()) return;
   if (endKeyQueued_) InputEnded();
   // A key without a character: a line being typed ignores it and then finds nothing more.
   QueueKey(terminal::Key{0, 0, 0});
@@ -93,7 +77,7 @@ void TerminalConsole::TakeEndOfInput() {
 
 bool TerminalConsole::FillQueue() {
   while (queue_.Empty()) {
-    if (HasPendingKeys() && DecodePending()) continue;
+    if (mode_->Keys().HasPending() && DecodePending()) continue;
     if (inputEnded_) {
       TakeEndOfInput();
       continue;
@@ -103,22 +87,9 @@ bool TerminalConsole::FillQueue() {
   return true;
 }
 
-void TerminalConsole::InputEnded() {
-  std::string message;
-  if (readError_ != 0) {
-    message = std::string("cannot read standard input: ") + std::strerror(readError_);
-  } else if (mode_ == Mode::Screen) {
-    message = "the terminal can no longer be read";
-  } else {
-    message = "standard input ended while an answer was awaited";
-  }
-  Finish(kInputEndedStatus, message);
-}
-
 void TerminalConsole::WaitForInput(int timeoutMs) {
-  if (mode_ == Mode::Lines) ShowPrompt();
-  const int limit = mode_ == Mode::Screen ? keys_.WaitLimitMs(timeoutMs) : timeoutMs;
-  ReadAvailable(limit);
+  mode_->BeforeWait();
+  ReadAvailable(mode_->Keys().WaitLimitMs(timeoutMs));
 }
 
 }  // namespace mirvane::platform::posix
