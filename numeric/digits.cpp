@@ -14,7 +14,6 @@ namespace {
 constexpr int kGeneratedDigits = 18;
 constexpr std::uint64_t kLowest18Digit = detail::kPowersOfTen[17];
 constexpr std::uint64_t kPast18Digits = detail::kPowersOfTen[18];
-constexpr int kExponentBias = 16383;
 constexpr int kInfinityExponent = 999;
 constexpr int kInfinityDigits = DecimalDigits::kMaxSignificant;
 constexpr int kPlainDigits = 15;
@@ -73,7 +72,7 @@ std::uint64_t DivideByTenRounded(std::uint64_t y) noexcept {
 // (19728/65536 is a little below log10 2), so the first scaled value lies between 8.4·10^16 and
 // 2.4·10^18, the ranges the integer steps above allow.
 std::uint64_t EighteenDigits(Extended magnitude, int binaryExponent, int& k) noexcept {
-  k = (binaryExponent * 19728) >> 16;  // floor(e2 · log10 2), at most one too high or low
+  k = (binaryExponent * 19728) >> 16;
   std::uint64_t y = RoundToInteger(detail::ScaleByPowerOfTen(magnitude, 17 - k));
   if (y >= kPast18Digits) {
     y = DivideByTenRounded(y);
@@ -119,7 +118,6 @@ std::uint64_t RoundedByNextDigit(const detail::Significand& significand, int cou
   if (significand.count == kInfinityDigits) {
     return significand.digits / detail::kPowersOfTen[dropped];
   }
-  // the digits up to the next one, rounded by that one alone
   std::uint64_t kept =
       detail::RoundedDroppingDigits(significand.digits / detail::kPowersOfTen[dropped - 1], 1);
   if (kept == detail::kPowersOfTen[static_cast<std::size_t>(count)]) {
@@ -190,7 +188,6 @@ DecimalDigits GenerateDigits(Extended value, int count) noexcept {
   }
   return row;
 }
-
 
 std::string NumberToText(Extended value) noexcept try {
   const detail::Significand significand = detail::SignificandOf(value);

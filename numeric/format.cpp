@@ -4,10 +4,11 @@
 #include <cstdint>
 #include <new>
 
+#include "numeric/mask.h"
 #include "numeric/numeric.h"
 #include "numeric/significand.h"
 
-namespace mirvane::numeric {
+namespace mirvane::numeric::detail {
 
 namespace {
 
@@ -52,22 +53,22 @@ class DigitsFromTheRight {
 // digit decides, and an exact half (nothing non-zero after it) goes to the even neighbour of the
 // last kept digit. Row indices outside the significand read "0", so only 0 ≤ end < count rounds;
 // at end 0 the last kept digit is a "0" standing in front of the row.
-std::uint64_t RoundedLeadingDigits(const detail::Significand& significand, long long end) noexcept {
+std::uint64_t RoundedLeadingDigits(const Significand& significand, long long end) noexcept {
   if (end >= significand.count) return significand.digits;
   if (end < 0) return 0;
-  return detail::RoundedDroppingDigits(significand.digits, significand.count - static_cast<int>(end));
+  return RoundedDroppingDigits(significand.digits, significand.count - static_cast<int>(end));
 }
 
 // Whether `value` needs more than `width` digits, as after a carry out of the first one.
 bool WiderThan(std::uint64_t value, long long width) noexcept {
-  return width < static_cast<long long>(detail::kPowersOfTen.size()) &&
-         value >= detail::kPowersOfTen[static_cast<std::size_t>(width)];
+  return width < static_cast<long long>(kPowersOfTen.size()) &&
+         value >= kPowersOfTen[static_cast<std::size_t>(width)];
 }
 
 // Fixed form: the row's digits up to `fractionSlots` past the point, rounded there. With no
 // integer digits the integer part is a "0" in front, which also takes a carry and, as an even
 // digit, sends an exact half with no fraction slots down.
-MantissaDigits FixedDigits(const detail::Significand& significand, int decimalExponent, int fractionSlots) {
+MantissaDigits FixedDigits(const Significand& significand, int decimalExponent, int fractionSlots) {
   const long long end = static_cast<long long>(decimalExponent) + fractionSlots;
   const long long significantEnd = std::min<long long>(end, significand.count);
   // a "0" for the empty integer part, then the fraction's zeros before the first row digit
@@ -84,7 +85,7 @@ MantissaDigits FixedDigits(const detail::Significand& significand, int decimalEx
 
 // Scientific form: integerSlots + fractionSlots significant digits; a carry out of the first
 // leaves "1" and zeros and moves the exponent up by one.
-MantissaDigits ScientificDigits(const detail::Significand& significand, int decimalExponent, int integerSlots,
+MantissaDigits ScientificDigits(const Significand& significand, int decimalExponent, int integerSlots,
                                 int fractionSlots) {
   const long long end = static_cast<long long>(integerSlots) + fractionSlots;
   const long long significantEnd = std::min<long long>(end, significand.count);
@@ -291,7 +292,7 @@ std::size_t OutputBound(const MaskLayout& layout, const MantissaDigits& digits) 
 std::string FormatNumber(Extended value, const MaskLayout& layout) noexcept try {
   // The row past the significand reads "0", which covers the 4,932-digit row and the fraction
   // slots it would be extended by, however many the mask has.
-  const detail::Significand significand = detail::SignificandOf(value);
+  const Significand significand = SignificandOf(value);
   int decimalExponent = significand.decimalExponent;
   if (layout.percent && !(value == 0 || IsNaN(value))) decimalExponent += 2;
 
@@ -309,8 +310,12 @@ std::string FormatNumber(Extended value, const MaskLayout& layout) noexcept try 
   return {};
 }
 
+}  // namespace mirvane::numeric::detail
+
+namespace mirvane::numeric {
+
 std::string FormatNumber(Extended value, std::string_view mask) noexcept try {
-  const MaskSections sections = SplitMaskSections(mask);
+  const detail::MaskSections sections = detail::SplitMaskSections(mask);
   std::string_view section = sections.positive;
   if (value == 0) {
     if (sections.separators >= 2 && !sections.zero.empty()) section = sections.zero;
@@ -321,7 +326,7 @@ std::string FormatNumber(Extended value, std::string_view mask) noexcept try {
     }
   }
   if (section.empty()) return NumberToText(value);
-  return FormatNumber(value, ParseMaskSection(section));
+  return detail::FormatNumber(value, detail::ParseMaskSection(section));
 } catch (const std::bad_alloc&) {
   return {};
 }

@@ -1,9 +1,9 @@
 // Picture masks: splitting a mask into its sections and compiling a section into a layout.
 #include <array>
 
-#include "numeric/numeric.h"
+#include "numeric/mask.h"
 
-namespace mirvane::numeric {
+namespace mirvane::numeric::detail {
 
 namespace {
 
@@ -168,4 +168,4 @@ MaskSections SplitMaskSections(std::string_view mask) noexcept {
   return sections;
 }
 
-}  // namespace mirvane::numeric
+}  // namespace mirvane::numeric::detail

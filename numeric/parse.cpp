@@ -4,8 +4,9 @@
 
 #include "numeric/numeric.h"
 #include "numeric/power_of_ten.h"
+#include "numeric/scan.h"
 
-namespace mirvane::numeric {
+namespace mirvane::numeric::detail {
 
 namespace {
 
@@ -89,13 +90,13 @@ DecimalScan ScanDecimal(std::string_view text) noexcept {
 Extended DecimalValue(const DecimalScan& scan) noexcept {
   Extended value = 0;
   if (scan.hasDigits && scan.digitCount > 0) {
-    const std::int64_t magnitude = scan.pointPosition + scan.exponent;  // Q
+    const std::int64_t magnitude = scan.pointPosition + scan.exponent;
     if (magnitude >= kOverflowMagnitude) {
       value = kOverflowValue;
     } else if (magnitude > -kOverflowMagnitude) {
       const std::int64_t scale =
           magnitude - std::min<std::int64_t>(scan.digitCount, kMantissaDigits);
-      value = detail::ScaleByPowerOfTen(static_cast<Extended>(scan.mantissa),
+      value = ScaleByPowerOfTen(static_cast<Extended>(scan.mantissa),
                                         static_cast<int>(scale));
     }
   }
@@ -105,9 +106,9 @@ Extended DecimalValue(const DecimalScan& scan) noexcept {
 namespace {
 
 struct RadixDigits {
-  std::size_t end = 0;            // where the digits stop
-  std::uint64_t accumulator = 0;  // V
-  bool overflow = false;          // a set bit would have left the 64 bits
+  std::size_t end = 0;  // where the digits stop
+  std::uint64_t accumulator = 0;
+  bool overflow = false;  // a set bit would have left the 64 bits
 };
 
 // The digits from `at` on, `shift` bits each; the base is a constant so the shifts are too.
@@ -186,13 +187,17 @@ Extended RadixValue(const RadixScan& scan) noexcept {
   return static_cast<Extended>(SignedRadixValue(scan));  // exact: 64 bits fit the significand
 }
 
+}  // namespace mirvane::numeric::detail
+
+namespace mirvane::numeric {
+
 Extended ParseNumber(std::string_view text) noexcept {
   // A carriage return is not skipped: only blank, tab and line feed.
   std::size_t start = 0;
   while (start < text.size() && (text[start] == ' ' || text[start] == '\t' || text[start] == '\n')) ++start;
   const std::string_view number(text.data() + start, text.size() - start);
-  if (!number.empty() && number.front() == '&') return RadixValue(ScanRadixText(number));
-  return DecimalValue(ScanDecimal(number));
+  if (!number.empty() && number.front() == '&') return detail::RadixValue(detail::ScanRadixText(number));
+  return detail::DecimalValue(detail::ScanDecimal(number));
 }
 
 }  // namespace mirvane::numeric

@@ -28,13 +28,12 @@ inline constexpr std::array<Extended, 10> kBinaryPowersOfTen = {
 // 5^n · 2^n with 5^n's bits moved up to the integer bit.
 inline constexpr int kLargestExactPower = 27;
 inline constexpr std::array<Extended, kLargestExactPower + 1> kExactPowersOfTen = [] {
-  constexpr int kBias = 16383;
   std::array<Extended, kLargestExactPower + 1> powers{};
   std::uint64_t powerOfFive = 1;
   for (int n = 0; n <= kLargestExactPower; ++n, powerOfFive *= 5) {
     const int shift = std::countl_zero(powerOfFive);
     powers[static_cast<std::size_t>(n)] =
-        FromBits({static_cast<std::uint16_t>(kBias + n + 63 - shift), powerOfFive << shift});
+        FromBits({static_cast<std::uint16_t>(kExponentBias + n + 63 - shift), powerOfFive << shift});
   }
   return powers;
 }();

@@ -11,7 +11,6 @@ namespace {
 
 __extension__ using UInt128 = unsigned __int128;
 
-constexpr int kBias = 16383;
 constexpr int kMaxField = 0x7FFF;
 constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
 constexpr std::uint64_t kQuietBit = std::uint64_t{1} << 62;
@@ -59,13 +58,8 @@ Operand Unpack(SoftExtended x) noexcept {
   return operand;
 }
 
-SoftExtended Pack(bool negative, int field, std::uint64_t significand) noexcept {
-  return SoftExtended::FromBits(
-      {static_cast<std::uint16_t>((negative ? 0x8000U : 0U) | static_cast<unsigned>(field)), significand});
-}
-
-SoftExtended Zero(bool negative) noexcept { return Pack(negative, 0, 0); }
-SoftExtended Infinity(bool negative) noexcept { return Pack(negative, kMaxField, kIntegerBit); }
+SoftExtended Zero(bool negative) noexcept { return SoftExtended::Pack(negative, 0, 0); }
+SoftExtended Infinity(bool negative) noexcept { return SoftExtended::Pack(negative, kMaxField, kIntegerBit); }
 SoftExtended DefaultNaN() noexcept { return SoftExtended::FromBits(kDefaultNaNBits); }
 
 SoftExtended Quieted(const Operand& nan) noexcept {
@@ -121,7 +115,7 @@ UInt128 RoundedUpperHalf(UInt128 significand) noexcept {
   return UInt128{upper} + (up ? 1 : 0);
 }
 
-// The one rounding of the format: sign × significand × 2^(exponent − 16383 − 127), for a non-zero
+// The one rounding of the format: sign × significand × 2^(exponent − kExponentBias − 127), for a non-zero
 // significand and any exponent, rounded to 64 bits, to infinity above the largest finite value, and
 // to a denormal (rounded once, at its own last bit) below the smallest normal one.
 SoftExtended RoundAndPack(bool negative, int exponent, UInt128 significand) noexcept {
@@ -135,12 +129,12 @@ SoftExtended RoundAndPack(bool negative, int exponent, UInt128 significand) noex
       ++exponent;
     }
     if (exponent >= kMaxField) return Infinity(negative);
-    return Pack(negative, exponent, static_cast<std::uint64_t>(rounded));
+    return SoftExtended::Pack(negative, exponent, static_cast<std::uint64_t>(rounded));
   }
   // A denormal: at the scale of exponent 1, where it cannot carry out; a carry into the integer bit
   // makes it normal.
   const auto rounded = static_cast<std::uint64_t>(RoundedUpperHalf(ShiftRightSticky(significand, 1 - exponent)));
-  return Pack(negative, (rounded & kIntegerBit) != 0 ? 1 : 0, rounded);
+  return SoftExtended::Pack(negative, (rounded & kIntegerBit) != 0 ? 1 : 0, rounded);
 }
 
 // The finite operand again, as an exact result: a pseudo-denormal comes out normal.
@@ -184,7 +178,7 @@ SoftExtended Multiply(const Operand& a, const Operand& b) noexcept {
   }
   if (a.kind == Kind::Zero || b.kind == Kind::Zero) return Zero(negative);
   const UInt128 product = UInt128{a.significand} * b.significand;
-  return RoundAndPack(negative, a.exponent + b.exponent - kBias + 1, product);
+  return RoundAndPack(negative, a.exponent + b.exponent - kExponentBias + 1, product);
 }
 
 SoftExtended Divide(const Operand& a, const Operand& b) noexcept {
@@ -203,7 +197,7 @@ SoftExtended Divide(const Operand& a, const Operand& b) noexcept {
   const auto low = static_cast<std::uint64_t>(next / b.significand);
   const bool sticky = next % b.significand != 0;
   const UInt128 quotient = (UInt128{high} << 64) | low | (sticky ? 1 : 0);
-  return RoundAndPack(negative, a.exponent - b.exponent + kBias + 63 - shift, quotient);
+  return RoundAndPack(negative, a.exponent - b.exponent + kExponentBias + 63 - shift, quotient);
 }
 
 // floor(sqrt(n)) for 2^126 ≤ n < 2^128. A double estimate is good to about 2^-52, one Newton
@@ -223,7 +217,7 @@ enum class Rounding { ToNearestEven, TowardZero };
 
 // |x| < 2^63 to an integer magnitude by the given rounding.
 std::uint64_t RoundedMagnitude(const Operand& x, Rounding rounding) noexcept {
-  const int unbiased = x.exponent - kBias;
+  const int unbiased = x.exponent - kExponentBias;
   if (unbiased < -1) return 0;  // below 1/2
   if (unbiased == -1) {         // [1/2, 1)
     return rounding == Rounding::ToNearestEven && x.significand != kIntegerBit ? 1 : 0;
@@ -246,10 +240,10 @@ SoftExtended RoundToInteger(SoftExtended value, Rounding rounding) noexcept {
     case Kind::Infinity: return value;
     case Kind::Finite: break;
   }
-  if (x.exponent - kBias >= 63) return value;  // no fraction bits
+  if (x.exponent - kExponentBias >= 63) return value;  // no fraction bits
   const std::uint64_t magnitude = RoundedMagnitude(x, rounding);
   if (magnitude == 0) return Zero(x.negative);
-  return RoundAndPack(x.negative, kBias + 127, magnitude);
+  return RoundAndPack(x.negative, kExponentBias + 127, magnitude);
 }
 
 // Double's own rounding of significand × 2^(unbiased − 63): 53 bits, to infinity above the largest
@@ -358,7 +352,7 @@ double ToDouble(SoftExtended value) noexcept {
     case Kind::Zero: return BitCast<double>(sign);
     case Kind::Finite: break;
   }
-  return RoundAndPackDouble(x.negative, x.exponent - kBias, x.significand);
+  return RoundAndPackDouble(x.negative, x.exponent - kExponentBias, x.significand);
 }
 
 SoftExtended Sqrt(SoftExtended value) noexcept {
@@ -373,7 +367,7 @@ SoftExtended Sqrt(SoftExtended value) noexcept {
   if (x.negative) return DefaultNaN();
   // x = significand × 2^power with an even power; the root of the 127- or 128-bit integer
   // significand × 2^(64 or 63) has exactly 64 bits.
-  const int power = x.exponent - kBias - 63;
+  const int power = x.exponent - kExponentBias - 63;
   const int shift = power % 2 == 0 ? 64 : 63;
   const UInt128 n = UInt128{x.significand} << shift;
   const std::uint64_t root = IntegerSquareRoot(n);
@@ -386,7 +380,7 @@ SoftExtended Sqrt(SoftExtended value) noexcept {
     below = 1;
   }
   const UInt128 significand = (UInt128{root} << 64) | below;
-  return RoundAndPack(false, (power - shift) / 2 + kBias + 63, significand);
+  return RoundAndPack(false, (power - shift) / 2 + kExponentBias + 63, significand);
 }
 
 SoftExtended RoundToNearestInteger(SoftExtended x) noexcept { return RoundToInteger(x, Rounding::ToNearestEven); }
@@ -397,7 +391,7 @@ std::int64_t TruncateToInteger(SoftExtended value) noexcept {
   const Operand x = Unpack(value);
   if (x.kind == Kind::Zero) return 0;
   if (x.kind != Kind::Finite) return kIndefinite;
-  if (x.exponent - kBias >= 63) return kIndefinite;  // -2^63 itself is the same bits
+  if (x.exponent - kExponentBias >= 63) return kIndefinite;  // -2^63 itself is the same bits
   const auto magnitude = static_cast<std::int64_t>(RoundedMagnitude(x, Rounding::TowardZero));
   return x.negative ? -magnitude : magnitude;
 }

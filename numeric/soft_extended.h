@@ -18,8 +18,11 @@ constexpr To BitCast(const From& from) noexcept {
   return __builtin_bit_cast(To, from);
 }
 
-// The fields of an extended value: the sign in the top bit of signAndExponent, the exponent
-// (bias 16383) in its low 15 bits, and the significand, whose top bit is the integer bit.
+// The exponent field holds the binary exponent plus this.
+inline constexpr int kExponentBias = 16383;
+
+// The fields of an extended value: the sign in the top bit of signAndExponent, the biased exponent
+// in its low 15 bits, and the significand, whose top bit is the integer bit.
 struct ExtendedBits {
   std::uint16_t signAndExponent;
   std::uint64_t significand;
@@ -44,6 +47,11 @@ class SoftExtended {
     value.significand_ = bits.significand;
     value.signAndExponent_ = bits.signAndExponent;
     return value;
+  }
+  // The fields given apart: the exponent field is the biased exponent, 0 to 0x7FFF.
+  static constexpr SoftExtended Pack(bool negative, int exponentField, std::uint64_t significand) noexcept {
+    return FromBits({static_cast<std::uint16_t>((negative ? 0x8000U : 0U) | static_cast<unsigned>(exponentField)),
+                     significand});
   }
   constexpr ExtendedBits Bits() const noexcept { return {signAndExponent_, significand_}; }
 
@@ -72,17 +80,10 @@ class SoftExtended {
   friend bool operator>=(SoftExtended a, SoftExtended b) noexcept { return b <= a; }
 
  private:
-  static constexpr int kBias = 16383;
-
-  static constexpr SoftExtended Make(bool negative, int exponentField, std::uint64_t significand) noexcept {
-    return FromBits({static_cast<std::uint16_t>((negative ? 0x8000U : 0U) | static_cast<unsigned>(exponentField)),
-                     significand});
-  }
-
   static constexpr SoftExtended FromMagnitude(bool negative, std::uint64_t magnitude) noexcept {
-    if (magnitude == 0) return Make(negative, 0, 0);
+    if (magnitude == 0) return Pack(negative, 0, 0);
     const int shift = std::countl_zero(magnitude);
-    return Make(negative, kBias + 63 - shift, magnitude << shift);
+    return Pack(negative, kExponentBias + 63 - shift, magnitude << shift);
   }
 
   template <std::integral Integer>
@@ -104,15 +105,15 @@ class SoftExtended {
     const std::uint64_t fraction = bits & kFractionMask;
     if (field == 0x7FF) {
       constexpr std::uint64_t kIntegerAndQuietBits = std::uint64_t{3} << 62;
-      if (fraction == 0) return Make(negative, 0x7FFF, std::uint64_t{1} << 63);
-      return Make(negative, 0x7FFF, kIntegerAndQuietBits | fraction << 11);
+      if (fraction == 0) return Pack(negative, 0x7FFF, std::uint64_t{1} << 63);
+      return Pack(negative, 0x7FFF, kIntegerAndQuietBits | fraction << 11);
     }
     if (field == 0) {  // zero or a denormal double, which is normal here
-      if (fraction == 0) return Make(negative, 0, 0);
+      if (fraction == 0) return Pack(negative, 0, 0);
       const int shift = std::countl_zero(fraction);
-      return Make(negative, kBias - 1011 - shift, fraction << shift);
+      return Pack(negative, kExponentBias - 1011 - shift, fraction << shift);
     }
-    return Make(negative, field - 1023 + kBias, (std::uint64_t{1} << 63) | fraction << 11);
+    return Pack(negative, field - 1023 + kExponentBias, (std::uint64_t{1} << 63) | fraction << 11);
   }
 
   std::uint64_t significand_ = 0;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "numeric/mask.h"
 #include "numeric/numeric.h"
 #include "platform/cpu/floating_point.h"
 
@@ -61,18 +62,18 @@ void FormatTwoDecimals(benchmark::State& state) {
 // The same with the mask compiled once outside the loop, and the compilation alone: how the
 // time of one call divides between compiling the mask and formatting the value.
 void FormatTwoDecimalsPrecompiled(benchmark::State& state) {
-  const mirvane::numeric::MaskLayout layout = mirvane::numeric::ParseMaskSection("0.00");
+  const mirvane::numeric::detail::MaskLayout layout = mirvane::numeric::detail::ParseMaskSection("0.00");
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(FormatNumber(kDelays[i], layout));
+    benchmark::DoNotOptimize(mirvane::numeric::detail::FormatNumber(kDelays[i], layout));
     i = (i + 1) % kDelays.size();
   }
 }
 
 void CompileTwoDecimalsMask(benchmark::State& state) {
   for (auto _ : state) {
-    const auto sections = mirvane::numeric::SplitMaskSections("0.00");
-    benchmark::DoNotOptimize(mirvane::numeric::ParseMaskSection(sections.positive));
+    const auto sections = mirvane::numeric::detail::SplitMaskSections("0.00");
+    benchmark::DoNotOptimize(mirvane::numeric::detail::ParseMaskSection(sections.positive));
   }
 }
 

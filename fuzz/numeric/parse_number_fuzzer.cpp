@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "numeric/numeric.h"
+#include "numeric/scan.h"
 
 namespace {
 
@@ -40,8 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(value == Truncate(value));
     Check(value >= -0x1p63 && value < 0x1p63);
   } else if (start != std::string::npos) {
-    const DecimalScan scan = ScanDecimal(std::string_view(text).substr(start));
-    Check(SameValue(DecimalValue(scan), value));
+    const detail::DecimalScan scan = detail::ScanDecimal(std::string_view(text).substr(start));
+    Check(SameValue(detail::DecimalValue(scan), value));
     Check(scan.mantissa < 1000000000000000000ULL);
     Check(scan.exponent >= -9999 && scan.exponent <= 9999);
     Check(Abs(value) <= 0x1p127 || scan.pointPosition + scan.exponent < 4933);

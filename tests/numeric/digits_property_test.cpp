@@ -26,7 +26,7 @@ struct LiteralDigits {
 };
 
 // The binary exponent of a normal value.
-int BinaryExponent(Extended value) { return (ToBits(value).signAndExponent & 0x7FFF) - 16383; }
+int BinaryExponent(Extended value) { return (ToBits(value).signAndExponent & 0x7FFF) - kExponentBias; }
 
 LiteralDigits StepByStep(Extended value) {
   const Extended magnitude = Abs(value);

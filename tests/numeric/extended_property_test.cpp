@@ -20,7 +20,7 @@ namespace {
 
 static_assert(kHardwareExtended, "the reference is the x87");
 
-constexpr int kBias = 16383;
+constexpr int kBias = kExponentBias;
 constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
 constexpr int kOperandsPerShape = 40000;
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "numeric/mask.h"
 #include "numeric/numeric.h"
 #include "numeric_test_support.h"
 
@@ -226,7 +227,7 @@ TEST(FormatNumber, ScientificForm) {
   });
 }
 
-// Masks the fixed working storage of the original design could not hold.
+// Masks longer than any fixed working storage would hold.
 TEST(FormatNumber, MasksOfAnyLength) {
   const std::string manyFractionSlots = "0." + std::string(100, '0');
   EXPECT_EQ(FormatNumber(0.1, manyFractionSlots), "0.100000000000000006" + std::string(82, '0'));
@@ -250,10 +251,10 @@ TEST(FormatNumber, MasksOfAnyLength) {
 }
 
 TEST(FormatNumber, ACompiledLayoutFormatsTheSameAsTheMask) {
-  const MaskLayout layout = ParseMaskSection("#,##0.00");
+  const detail::MaskLayout layout = detail::ParseMaskSection("#,##0.00");
   const Extended values[] = {0.0, Fields(0x4013, 0x96B43F20C49BA5E3), -2.5, 1e20};  // 1234567.891
   for (const Extended value : values) {
-    EXPECT_EQ(FormatNumber(value, layout), FormatNumber(value, "#,##0.00")) << Show(value);
+    EXPECT_EQ(detail::FormatNumber(value, layout), FormatNumber(value, "#,##0.00")) << Show(value);
   }
 }
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "numeric/numeric.h"
+#include "numeric/mask.h"
 
-namespace mirvane::numeric {
+namespace mirvane::numeric::detail {
 namespace {
 
 // A layout drawn as text: a literal as itself, a slot as "[pad]" or "[]", the exponent part
@@ -114,4 +114,4 @@ TEST(SplitMaskSections, SeparatorsOutsideQuotesAndEscapes) {
 }
 
 }  // namespace
-}  // namespace mirvane::numeric
+}  // namespace mirvane::numeric::detail

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "numeric/numeric.h"
+#include "numeric/scan.h"
 #include "numeric_test_support.h"
 
 namespace mirvane::numeric {
@@ -202,7 +203,7 @@ TEST(ParseNumber, RadixWidths) {
 TEST(DecimalScan, RecordsTheScanQuantities) {
   struct Case {
     std::string text;
-    DecimalScan expected;
+    detail::DecimalScan expected;
   };
   const Case cases[] = {
       {"0.05", {.hasDigits = true, .mantissa = 5, .digitCount = 1, .pointPosition = -1}},
@@ -219,13 +220,41 @@ TEST(DecimalScan, RecordsTheScanQuantities) {
       {"-", {.negative = true}},
   };
   for (const Case& c : cases) {
-    const DecimalScan got = ScanDecimal(c.text);
+    const detail::DecimalScan got = detail::ScanDecimal(c.text);
     EXPECT_EQ(got.negative, c.expected.negative) << c.text;
     EXPECT_EQ(got.hasDigits, c.expected.hasDigits) << c.text;
     EXPECT_EQ(got.mantissa, c.expected.mantissa) << c.text;
     EXPECT_EQ(got.digitCount, c.expected.digitCount) << c.text;
     EXPECT_EQ(got.pointPosition, c.expected.pointPosition) << c.text;
     EXPECT_EQ(got.exponent, c.expected.exponent) << c.text;
+  }
+}
+
+TEST(RadixScan, RecordsBaseDigitsAndSuffix) {
+  using enum detail::RadixSuffix;
+  struct Case {
+    std::string text;
+    detail::RadixScan expected;
+  };
+  const Case cases[] = {
+      {"&h1f", {.base = 16, .hasDigits = true, .accumulator = 31}},
+      {"&HFFFF&", {.base = 16, .hasDigits = true, .suffix = Long, .accumulator = 65535}},
+      {"&HFFFF&&", {.base = 16, .hasDigits = true, .suffix = Quad, .accumulator = 65535}},
+      {"&O17%", {.base = 8, .hasDigits = true, .suffix = Integer, .accumulator = 15}},
+      {"&017???", {.base = 8, .hasDigits = true, .firstDigitZero = true, .suffix = Unsigned, .accumulator = 15}},
+      {"&B101x", {.base = 2, .hasDigits = true, .accumulator = 5}},
+      {"&H10000000000000000", {.base = 16, .hasDigits = true, .overflow = true}},
+      {"&H%", {.base = 16}},  // no digits: the suffix is not read
+      {"&", {.base = 8}},
+  };
+  for (const Case& c : cases) {
+    const detail::RadixScan got = detail::ScanRadix(c.text);
+    EXPECT_EQ(got.base, c.expected.base) << c.text;
+    EXPECT_EQ(got.hasDigits, c.expected.hasDigits) << c.text;
+    EXPECT_EQ(got.overflow, c.expected.overflow) << c.text;
+    EXPECT_EQ(got.firstDigitZero, c.expected.firstDigitZero) << c.text;
+    EXPECT_EQ(got.suffix, c.expected.suffix) << c.text;
+    EXPECT_EQ(got.accumulator, c.expected.accumulator) << c.text;
   }
 }
 

@@ -22,7 +22,7 @@ struct ExtendedParts {
 
 ExtendedParts Decompose(Extended value) {
   const ExtendedBits bits = ToBits(value);
-  return {bits.significand, static_cast<long long>(bits.signAndExponent & 0x7FFF) - 16383 - 63};
+  return {bits.significand, static_cast<long long>(bits.signAndExponent & 0x7FFF) - kExponentBias - 63};
 }
 
 // 5^n as little-endian 32-bit limbs, exactly.
