@@ -39,6 +39,7 @@ typed() {
   shift
   grep -qxF "    $line" README.md || fail "README.md has no line: $line"
   line=${line%%  #*}
+  line=${line%"${line##*[! ]}"}
   line=${line#sudo }
   line="$line${*:+ $*}"
   echo "\$ $line"
