@@ -12,10 +12,6 @@
 namespace mirvane::platform::web {
 namespace {
 
-bool IsConsole(HANDLE handle) {
-  return emulated::IsInputHandle(handle) || emulated::IsScreenHandle(handle);
-}
-
 // The emulated input, which also hands the console what the program reads.
 class WebInput final : public emulated::EmulatedInput {
  public:
@@ -57,7 +53,7 @@ ProcessServices& ProcessRole() {
   static emulated::EmulatedProcess process{
       "mirvane",
       {
-          .isConsole = IsConsole,
+          .isConsole = emulated::IsConsoleHandle,
           .end = [&console](UINT code) { console.End(code); },
       }};
   return process;
