@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, the Debian packages a task needs and the machine lacks.
-# Usage: scripts/deps.sh run|package|package-arm64|test
+# Usage: scripts/deps.sh run|package|package-arm64|test|web
 set -euo pipefail
 
 packages=(cmake ninja-build g++)
@@ -17,8 +17,9 @@ case ${1:-run} in
                qemu-user dpkg-dev file lintian man-db groff-base mandoc unzip
                "${arm64_package[@]}")
     ;;
+  web) packages+=(emscripten libgtest-dev libgmock-dev) ;;  # the page and its unit tests
   *)
-    echo "usage: $0 run|package|package-arm64|test" >&2
+    echo "usage: $0 run|package|package-arm64|test|web" >&2
     exit 2
     ;;
 esac

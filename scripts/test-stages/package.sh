@@ -204,3 +204,17 @@ else
   fi
   check_deb "$arm64_deb"
 fi
+
+echo "-- web page"
+# Released as the bare page, mirvane-<version>-web.html: it is one file already, which a browser
+# opens from the disk and any static host serves as it is; a zip would only add a step before
+# either (and web servers compress it on the way by themselves).
+page=$(timeout 1800 scripts/web.sh 2>"$work/web.log") || { cat "$work/web.log" >&2; fail "scripts/web.sh failed"; }
+page=$(tail -n 1 <<<"$page")
+release=build/web/mirvane-$version-web.html
+cp "$page" "$release"
+# Nothing outside the file: no script, style or wasm of its own to load.
+if grep -Eq '<script[^>]* src=|<link[^>]* rel="stylesheet"|\.wasm"' "$release"; then
+  fail "$release loads files of its own"
+fi
+echo "$release: $(stat -c %s "$release") bytes, $(gzip -9 -c "$release" | wc -c) gzipped"

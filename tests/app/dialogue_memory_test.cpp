@@ -11,9 +11,12 @@
 namespace {
 std::size_t failingSize = 0;  // 0: every allocation succeeds
 int passesBeforeFailure = 0;   // allocations of that size still let through
+bool recordingSize = false;
+std::size_t recordedSize = 0;
 }  // namespace
 
 void* operator new(std::size_t size) {
+  if (recordingSize) recordedSize = size;
   if (failingSize != 0 && size == failingSize) {
     if (passesBeforeFailure == 0) {
       failingSize = 0;  // one failure only
@@ -33,10 +36,20 @@ namespace {
 using namespace mirvane::app::testing;
 using test_support::MemoryHost;
 
-// 200 characters: the answer typed takes one allocation of 201 bytes, a text made from it (its
-// blanks, its copy) the next one of that size, which no other text of a run asks for.
+// 200 characters: the answer typed takes one allocation of a text of 200 characters, a text made
+// from it (its blanks, its copy) the next one of that size, which no other text of a run asks for.
 const std::string kLongThree = std::string(199, '0') + "3";
-constexpr std::size_t kLongTextAllocation = 201;
+
+// What the standard library allocates for a text of so many characters: one byte more with
+// libstdc++, rounded up to its alignment with libc++.
+std::size_t AllocationOfText(std::size_t characters) {
+  static std::string text;  // kept, so that the allocation cannot be left out
+  recordingSize = true;
+  text.assign(characters, 'x');
+  recordingSize = false;
+  text = std::string();
+  return recordedSize;
+}
 
 struct Case {
   const char* name;
@@ -61,7 +74,7 @@ TEST(DialogueWithoutMemory, ATextThatCannotBeMadeIsEmptyAndTheRunGoesOn) {
     MemoryHost host{80, 25};
     test_support::ScopedHosts installed{host};
     host.input.Type(c.keys);
-    failingSize = kLongTextAllocation;
+    failingSize = AllocationOfText(kLongThree.size());
     passesBeforeFailure = 1;  // the typed answer itself
     std::optional<platform::UINT> exitCode;
     EXPECT_NO_THROW(exitCode = RunProgram());

@@ -8,9 +8,12 @@
 
 namespace {
 std::size_t failingSize = 0;  // 0: every allocation succeeds
-}
+bool recordingSize = false;
+std::size_t recordedSize = 0;
+}  // namespace
 
 void* operator new(std::size_t size) {
+  if (recordingSize) recordedSize = size;
   if (failingSize != 0 && size == failingSize) throw std::bad_alloc();
   if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
   throw std::bad_alloc();
@@ -21,11 +24,22 @@ void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 namespace mirvane::console {
 namespace {
 
+// What the standard library allocates for a text of so many characters: one byte more with
+// libstdc++, rounded up to its alignment with libc++.
+std::size_t AllocationOfText(std::size_t characters) {
+  static std::string text;  // kept, so that the allocation cannot be left out
+  recordingSize = true;
+  text.assign(characters, 'x');
+  recordingSize = false;
+  text = std::string();
+  return recordedSize;
+}
+
 TEST(ReadLine, WithoutMemoryForTheAnswerReturnsEmptyTextAndKeepsTheEcho) {
   TestConsole console(80, 4);
-  const std::string typed(77, 'q');  // the answer needs 78 bytes, a size nothing else asks for
+  const std::string typed(77, 'q');  // the answer's size, which nothing else asks for
   console.host.input.Type(typed + "\r");
-  failingSize = typed.size() + 1;
+  failingSize = AllocationOfText(typed.size());
   const std::string line = ReadLine();
   failingSize = 0;
   EXPECT_EQ(line, "");

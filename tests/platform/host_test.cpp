@@ -39,10 +39,10 @@ TEST(ScopedHost, PutsBackTheHostItReplacedRoleByRole) {
 }
 
 TEST(HostDeathTest, ARoleUsedBeforeAHostOfItIsInstalledEndsTheProcessSayingWhich) {
-  EXPECT_DEATH(ScreenHost(), "no console screen host is installed");
-  EXPECT_DEATH(InputHost(), "no console input host is installed");
-  EXPECT_DEATH(ProcessHost(), "no process services host is installed");
-  EXPECT_DEATH(WindowLibraryHost(), "no window library host is installed");
+  EXPECT_DEATH_IF_SUPPORTED(ScreenHost(), "no console screen host is installed");
+  EXPECT_DEATH_IF_SUPPORTED(InputHost(), "no console input host is installed");
+  EXPECT_DEATH_IF_SUPPORTED(ProcessHost(), "no process services host is installed");
+  EXPECT_DEATH_IF_SUPPORTED(WindowLibraryHost(), "no window library host is installed");
 }
 
 }  // namespace

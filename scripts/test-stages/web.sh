@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds the program for a web page with Emscripten, and the unit tests the same way, run under
+# Node: the whole suite but the terminal scenarios (they drive the native program in tmux) and the
+# death tests (they fork, which a page's program cannot). Then the page itself, and the browser
+# tests of it when tests/web/run.sh is there.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+source scripts/lib/ctest.sh
+
+scripts/deps.sh web
+build=build/web-tests
+cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-web.cmake \
+  -DCMAKE_BUILD_TYPE=Release -DMIRVANE_WARNINGS_AS_ERRORS=ON >/dev/null
+timeout 2400 cmake --build "$build" -j "$(nproc)"
+status=0
+run_ctest "$build" web -E '^terminal_|DeathTest' || status=1
+
+page=$(scripts/web.sh | tail -n 1)
+echo "mirvane.html: $(stat -c %s "$page") bytes, $(gzip -9 -c "$page" | wc -c) gzipped"
+if [[ -e tests/web/run.sh ]]; then
+  bash tests/web/run.sh || status=1
+fi
+exit "$status"
