@@ -31,14 +31,18 @@ for (const origin of ['file', 'http']) {
   }
 }
 
-// Markup and script in the address would run if it were ever inserted as HTML: each sets a mark.
+// Not a list of answers: too many, a broken escape, bytes that are not UTF-8, a control character,
+// a character the console's code page lacks. Markup and script in them would run if the address
+// were ever inserted as HTML: each sets a mark.
 const garbage = [
-  '#<img src=x onerror="window.pwned=1">',
-  '#%3Cimg%20src%3Dx%20onerror%3D%22window.pwned%3D1%22%3E',
-  '#javascript:window.pwned=1',
-  '#%E0%A4%A',  // a broken escape
+  `#${'<img src=x onerror=window.pwned=1>,'.repeat(10)}`,
+  '#%3Cscript%3Ewindow.pwned%3D1%3C%2Fscript%3E%00',
+  '#%3Cimg%20src%3Dx%20onerror%3D%22window.pwned%3D1%22%3E,%0A',
+  '#%E0%A4%A',
   '#%ZZ,1,2,3,4,5,6,7,8',
-  `#${'M,'.repeat(5000)}`,  // far too many answers
+  '#M,3,%FF%FE',
+  '#M,3,%E4%B8%AD',
+  `#${'M,'.repeat(5000)}`,
 ];
 
 for (const hash of garbage) {

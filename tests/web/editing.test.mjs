@@ -24,9 +24,14 @@ const cases = [
       'Escape', 'Control+c', 'Control+j', 'Shift', 'Control', 'Alt', 'NumLock', 'CapsLock', 'CapsLock'].map((press) => ({ press })), '5'] },
   { name: 'Ctrl+letters as the console reads them', keys: 'M\r1\x01\x152',
     steps: ['M', { press: 'Enter' }, '1', { press: 'Control+a' }, { press: 'Control+u' }, '2'] },
-  { name: 'AltGr+Q on a German layout types @', keys: 'M\r1@',
+  // Alt with a letter key types nothing, though the key carries a character (as AltGr, which
+  // Windows reports as Ctrl and Alt, does on a German layout's Q: "@"); with another key it types
+  // the key's character.
+  { name: 'Alt and AltGr with a letter key type nothing; Alt with a digit types the digit', keys: 'M\r17',
     steps: ['M', { press: 'Enter' }, '1',
-      { cdp: { key: '@', code: 'KeyQ', text: '@', unmodifiedText: 'q', windowsVirtualKeyCode: 81, modifiers: 3 } }] },
+      { cdp: { key: '@', code: 'KeyQ', text: '@', unmodifiedText: 'q', windowsVirtualKeyCode: 81, modifiers: 3 } },
+      { cdp: { key: 'x', code: 'KeyX', text: 'x', unmodifiedText: 'x', windowsVirtualKeyCode: 88, modifiers: 1 } },
+      { cdp: { key: '7', code: 'Digit7', text: '7', unmodifiedText: '7', windowsVirtualKeyCode: 55, modifiers: 1 } }] },
   { name: 'a letter outside ASCII from a French layout', keys: 'M\r\x82\x85',
     steps: ['M', { press: 'Enter' },
       { cdp: { key: 'é', code: 'Digit2', text: 'é', unmodifiedText: 'é', windowsVirtualKeyCode: 50 } },

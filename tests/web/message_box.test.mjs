@@ -72,18 +72,24 @@ test('the box again and again: each refusal one beep and one box', async (t) => 
   assert.equal((await mirvane.screen()).rows[7].slice(53).trimEnd(), 'F');
 });
 
+// Whether the page had been touched when each tone was started.
+function noteActivationAtTones() {
+  window.activationAtTones = [];
+  const start = OscillatorNode.prototype.start;
+  OscillatorNode.prototype.start = function (...args) {
+    window.activationAtTones.push(navigator.userActivation.hasBeenActive);
+    return start.apply(this, args);
+  };
+}
+
 test('a refusal on a page never touched: the beep does not throw', async (t) => {
-  // A paste given by a script carries no user activation, so the audio has none either.
-  const mirvane = await Mirvane.open(t);
-  await mirvane.started();
-  await mirvane.evaluate(() => {
-    const data = new DataTransfer();
-    data.setData('text/plain', 'x\n');
-    document.getElementById('keyboard').dispatchEvent(
-      new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
-  });
+  // A refused answer in the address comes before any user activation; so does its beep.
+  const mirvane = await Mirvane.open(t, { hash: '#x', init: noteActivationAtTones });
   await mirvane.page.waitForSelector('#message-box[open]');
   assert.deepEqual(await mirvane.hooks(), { beeps: 1, lastError: null });
-  assert.equal(await mirvane.evaluate(() => navigator.userActivation.hasBeenActive), false);
+  assert.deepEqual(await mirvane.evaluate(() => window.activationAtTones), [false]);
   assert.deepEqual(mirvane.errors, []);
+  // Dismissed, the dialogue goes on.
+  await mirvane.page.keyboard.press('Enter');
+  await mirvane.waitForQuestion(questions[0]);
 });

@@ -179,7 +179,8 @@ export class Mirvane {
     page.on('pageerror', (error) => this.errors.push(String(error)));
   }
 
-  static async open(t, { origin = 'http', hash = '', contextOptions = {}, url } = {}) {
+  // init: a function run in the page before any of its own scripts, at every load.
+  static async open(t, { origin = 'http', hash = '', contextOptions = {}, url, init } = {}) {
     const server = !url && origin === 'http' ? await startServer(t) : null;
     const context = await launchBrowser(t, contextOptions);
     const page = context.pages()[0] ?? (await context.newPage());
@@ -190,6 +191,7 @@ export class Mirvane {
     // Every request the page makes, to show that it makes none but its own.
     mirvane.requests = [];
     context.on('request', (request) => mirvane.requests.push(request.url()));
+    if (init) await page.addInitScript(init);
     await page.goto(mirvane.url + hash);
     return mirvane;
   }
