@@ -12,7 +12,6 @@
 //   IsNaN, IsInfinite, DefaultNaN (the x87's answer to an invalid operation)
 #pragma once
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -20,7 +19,11 @@
 
 #include "numeric/soft_extended.h"
 
-#if !defined(MIRVANE_SOFT_EXTENDED) && (defined(__x86_64__) || defined(__i386__)) && __LDBL_MANT_DIG__ == 64
+// long double serves only where it has the x87 format (a 64-bit significand, a 15-bit exponent)
+// and the x87 computes it: x86 compilers may make it a double or an IEEE quad instead, and so does
+// wasm32 (a quad), which takes the software type.
+#if !defined(MIRVANE_SOFT_EXTENDED) && (defined(__x86_64__) || defined(__i386__)) && \
+    __LDBL_MANT_DIG__ == 64 && __LDBL_MAX_EXP__ == 16384
 #define MIRVANE_HARDWARE_EXTENDED 1
 #endif
 
@@ -46,7 +49,7 @@ static_assert(sizeof(LongDoubleBytes) == sizeof(long double));
 // other value is copied in at run time.
 constexpr Extended FromBits(ExtendedBits bits) noexcept {
   const detail::LongDoubleBytes bytes{bits.significand, bits.signAndExponent, {}};
-  if (std::is_constant_evaluated()) return std::bit_cast<long double>(bytes);
+  if (std::is_constant_evaluated()) return BitCast<long double>(bytes);
   long double x;
   std::memcpy(&x, &bytes, sizeof x);
   return x;

@@ -258,14 +258,14 @@ double RoundAndPackDouble(bool negative, int unbiased, std::uint64_t significand
   constexpr int kDroppedBits = 64 - 53;
   const std::uint64_t sign = negative ? std::uint64_t{1} << 63 : 0;
   const int field = unbiased + 1023;
-  if (field >= 0x7FF) return std::bit_cast<double>(sign | std::uint64_t{0x7FF} << 52);
+  if (field >= 0x7FF) return BitCast<double>(sign | std::uint64_t{0x7FF} << 52);
   const int shift = kDroppedBits + (field < 1 ? 1 - field : 0);
   const auto rounded = static_cast<std::uint64_t>(RoundedUpperHalf(ShiftRightSticky(UInt128{significand} << 64, shift)));
   // `rounded` has the integer bit at 2^52 (or none, for a denormal) and is at most 2^53: adding it
   // at the field's place lets a carry raise the exponent, up to infinity, and turns a denormal
   // rounded up to 2^52 into the smallest normal.
-  if (field < 1) return std::bit_cast<double>(sign | rounded);
-  return std::bit_cast<double>(sign + (static_cast<std::uint64_t>(field - 1) << 52) + rounded);
+  if (field < 1) return BitCast<double>(sign | rounded);
+  return BitCast<double>(sign + (static_cast<std::uint64_t>(field - 1) << 52) + rounded);
 }
 
 }  // namespace
@@ -350,12 +350,12 @@ double ToDouble(SoftExtended value) noexcept {
   constexpr std::uint64_t kDoubleExponent = std::uint64_t{0x7FF} << 52;
   constexpr std::uint64_t kDoubleQuietBit = std::uint64_t{1} << 51;
   switch (x.kind) {
-    case Kind::Unsupported: return std::bit_cast<double>(std::uint64_t{0xFFF8} << 48);
+    case Kind::Unsupported: return BitCast<double>(std::uint64_t{0xFFF8} << 48);
     case Kind::NaN:  // the payload's upper bits, quieted
-      return std::bit_cast<double>(sign | kDoubleExponent | kDoubleQuietBit |
+      return BitCast<double>(sign | kDoubleExponent | kDoubleQuietBit |
                                    ((x.bits.significand & ~kIntegerBit) >> 11));
-    case Kind::Infinity: return std::bit_cast<double>(sign | kDoubleExponent);
-    case Kind::Zero: return std::bit_cast<double>(sign);
+    case Kind::Infinity: return BitCast<double>(sign | kDoubleExponent);
+    case Kind::Zero: return BitCast<double>(sign);
     case Kind::Finite: break;
   }
   return RoundAndPackDouble(x.negative, x.exponent - kBias, x.significand);

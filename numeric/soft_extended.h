@@ -10,6 +10,14 @@
 
 namespace mirvane::numeric {
 
+// std::bit_cast, which Emscripten's C++ library does not have yet; every supported compiler has the
+// builtin behind it.
+template <typename To, typename From>
+constexpr To BitCast(const From& from) noexcept {
+  static_assert(sizeof(To) == sizeof(From));
+  return __builtin_bit_cast(To, from);
+}
+
 // The fields of an extended value: the sign in the top bit of signAndExponent, the exponent
 // (bias 16383) in its low 15 bits, and the significand, whose top bit is the integer bit.
 struct ExtendedBits {
@@ -90,7 +98,7 @@ class SoftExtended {
 
   static constexpr SoftExtended FromDouble(double value) noexcept {
     constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << 52) - 1;
-    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto bits = BitCast<std::uint64_t>(value);
     const bool negative = (bits >> 63) != 0;
     const int field = static_cast<int>((bits >> 52) & 0x7FF);
     const std::uint64_t fraction = bits & kFractionMask;

@@ -5,28 +5,16 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
-#include <vector>
 
+#include "platform/emulated/code_page.h"
+#include "platform/emulated/screen_text.h"
 #include "platform/posix/terminal_console.h"
 #include "platform/posix/terminal_session.h"
-#include "platform/terminal/glyphs.h"
 
 namespace mirvane::platform::posix {
 namespace {
 
 constexpr int kWriteFailedStatus = 1;
-
-bool IsBlank(const emulated::Cell& cell) { return cell.character == ' ' || cell.character == 0; }
-
-// A row's glyphs before column end, up to the last one that is not blank.
-std::string RowText(const emulated::ScreenBuffer& buffer, int row, int end, bool utf8) {
-  while (end > 0 && IsBlank(buffer.At(end - 1, row))) --end;
-  std::string text;
-  for (int column = 0; column < end; ++column) {
-    terminal::AppendGlyph(text, buffer.At(column, row).character, utf8);
-  }
-  return text;
-}
 
 std::string_view TrimBlanks(std::string_view text) {
   const auto first = text.find_first_not_of(' ');
@@ -36,36 +24,23 @@ std::string_view TrimBlanks(std::string_view text) {
 
 }  // namespace
 
-// The screen's rows, without the blank rows below the last one written; each row ends with a line
-// end and has no trailing blanks.
-std::string TerminalConsole::ScreenText() const {
-  std::vector<std::string> rows;
-  for (int row = 0; row < buffer_.Rows(); ++row) {
-    rows.push_back(RowText(buffer_, row, buffer_.Columns(), utf8_));
-  }
-  while (!rows.empty() && rows.back().empty()) rows.pop_back();
-  std::string all;
-  for (const std::string& row : rows) all += row + '\n';
-  return all;
-}
-
 // The question the dialogue waits on: the text before the cursor on its row. Where there is none
 // (the final wait), the rows written since the last question, so that the results come before
 // the key that ends the run; the last row written when there are none.
 std::string TerminalConsole::PromptText() {
   const COORD cursor = buffer_.CursorPosition();
-  const std::string question = RowText(buffer_, cursor.Y, cursor.X, utf8_);
+  const std::string question = emulated::RowText(buffer_, cursor.Y, cursor.X, utf8_);
   if (!question.empty()) {
     promptedRow_ = cursor.Y;
     return question + '\n';
   }
   std::string rows;
   for (int row = promptedRow_ + 1; row < cursor.Y; ++row) {
-    const std::string text = RowText(buffer_, row, buffer_.Columns(), utf8_);
+    const std::string text = emulated::RowText(buffer_, row, buffer_.Columns(), utf8_);
     if (!text.empty()) rows += text + '\n';
   }
   for (int row = cursor.Y - 1; rows.empty() && row >= 0; --row) {
-    rows = RowText(buffer_, row, buffer_.Columns(), utf8_);
+    rows = emulated::RowText(buffer_, row, buffer_.Columns(), utf8_);
     if (!rows.empty()) rows += '\n';
   }
   promptedRow_ = cursor.Y - 1;
@@ -87,7 +62,7 @@ std::string TerminalConsole::MessageLine(std::string_view text) const {
   const terminal::TakenLine& answer = lines_.LastLine();
   if (answer.number > 0) {
     line += " (line " + std::to_string(answer.number) + ": \"" +
-            terminal::GlyphText(answer.text, utf8_) + (answer.cut ? "...\")" : "\")");
+            emulated::GlyphText(answer.text, utf8_) + (answer.cut ? "...\")" : "\")");
   }
   return line + '\n';
 }
@@ -96,7 +71,7 @@ void TerminalConsole::Finish(int status, const std::string& message) {
   MarkEnding();
   Flush();
   RestoreTerminal();
-  if (reportToStandardOutput_ && !WriteAll(STDOUT_FILENO, ScreenText())) {
+  if (reportToStandardOutput_ && !WriteAll(STDOUT_FILENO, emulated::ScreenText(buffer_, utf8_))) {
     const std::string failure =
         std::string("mirvane: cannot write the results to standard output: ") +
         std::strerror(errno) + '\n';

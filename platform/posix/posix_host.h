@@ -2,9 +2,8 @@
 // from its keys, taken line by line, or fed by a plain stream without one; each role of the
 // platform over it. The terminal session (terminal_session.h) takes the terminal for the run and
 // gives it back on every way out and while the process is stopped.
-//   terminal_screen.cpp          the console screen
-//   terminal_input.cpp           the console input, the pause and the bell
-//   posix_process.cpp            the process services
+//   console_roles.cpp            the console screen, the console input (the pause and the bell)
+//                                and the process services, the emulated ones over the console
 //   terminal_window_library.cpp  the title, the console's size and the message box
 //   command_line.h               --help, --version and the command line the frame is handed
 //   descriptors.h                the waits and the host's own descriptors

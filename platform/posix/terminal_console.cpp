@@ -9,10 +9,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/emulated/code_page.h"
 #include "platform/posix/descriptors.h"
 #include "platform/posix/terminal_session.h"
 #include "platform/terminal/capabilities.h"
-#include "platform/terminal/glyphs.h"
 
 namespace mirvane::platform::posix {
 namespace {
@@ -182,7 +182,7 @@ void TerminalConsole::SendTitle() {
 std::string TerminalConsole::ReplaceTitle(std::string_view title) {
   std::string previous = title_;
   if (mode_ == Mode::Screen && features_.title) {
-    title_ = terminal::GlyphText(title, utf8_);
+    title_ = emulated::GlyphText(title, utf8_);
     SendTitle();
   }
   return previous;

@@ -29,12 +29,6 @@
 
 namespace mirvane::platform::posix {
 
-// The handles the host hands out: distinct values, never dereferenced.
-inline const HANDLE kStandardInput = reinterpret_cast<HANDLE>(std::uintptr_t{0x10});
-inline const HANDLE kStandardOutput = reinterpret_cast<HANDLE>(std::uintptr_t{0x14});
-inline const HANDLE kStandardError = reinterpret_cast<HANDLE>(std::uintptr_t{0x18});
-inline const HANDLE kConsoleInput = reinterpret_cast<HANDLE>(std::uintptr_t{0x20});
-
 // The longest a wait with nothing to do blocks before it returns to its caller's loop.
 inline constexpr int kIdleWaitMs = 250;
 
@@ -50,12 +44,6 @@ class TerminalConsole {
   Mode CurrentMode() const { return mode_; }
   // Whether fd is where the terminal is shown: a console handle for the process frame.
   bool ShowsOn(int fd) const;
-  bool IsScreen(HANDLE handle) const {
-    return handle == kStandardOutput || handle == kStandardError;
-  }
-  bool IsInput(HANDLE handle) const {
-    return handle == kConsoleInput || (handle == kStandardInput && mode_ != Mode::PlainStream);
-  }
 
   // ---- The screen ----
   emulated::ScreenBuffer& Buffer() { return buffer_; }
@@ -111,7 +99,6 @@ class TerminalConsole {
   [[noreturn]] void InputEnded();
 
   // The screen and the messages as text (plain_stream.cpp).
-  std::string ScreenText() const;
   std::string PromptText();
   void ShowPrompt();
   std::string MessageLine(std::string_view text) const;

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <optional>
 
-#include "platform/terminal/glyphs.h"
+#include "platform/emulated/code_page.h"
 #include "platform/terminal/us_keyboard.h"
 
 namespace mirvane::platform::terminal {
@@ -206,7 +206,7 @@ Decoded DecodeUtf8(std::span<const std::uint8_t> bytes, bool final) {
     high = 0xBF;
     character = (character << 6) | (byte & 0x3Fu);
   }
-  if (auto byte = CodePageByteOf(character)) return KeyOf({*byte, 0, 0}, length);
+  if (auto byte = emulated::CodePageByteOf(character)) return KeyOf({*byte, 0, 0}, length);
   return DropOf(length);
 }
 

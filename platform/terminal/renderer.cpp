@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "platform/terminal/glyphs.h"
+#include "platform/emulated/code_page.h"
 
 namespace mirvane::platform::terminal {
 namespace {
@@ -146,7 +146,7 @@ void Renderer::DrawRow(const Frame& frame, int row, std::string& out) {
         break;  // a gap not worth rewriting: move over it instead
       }
       UsePen(PenFor(cell.attribute), out);
-      AppendGlyph(out, cell.character, utf8_);
+      emulated::AppendGlyph(out, cell.character, utf8_);
       shown_.At(column, row) = cell;
       ++cursorColumn_;
       if (cursorColumn_ >= frame.columns || !IsAsciiGlyph(cell.character)) cursorKnown_ = false;

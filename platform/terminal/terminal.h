@@ -2,7 +2,6 @@
 // system (the Windows build too) and tested without a terminal. The POSIX host (posix/) puts them
 // together over a real terminal.
 //   capabilities.h  what the environment says the terminal can do: UTF-8, a screen, colours
-//   glyphs.h        the code page's glyphs; text that cannot reach the terminal as control codes
 //   us_keyboard.h   the US layout: the key and modifiers that type a character; scan codes
 //   key_decoder.h   a terminal's key bytes as console key records
 //   key_stream.h    bytes waiting to become keys, with the Esc key's waits

@@ -3,7 +3,6 @@
 // software type.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +15,8 @@
 namespace mirvane::numeric {
 namespace {
 
+using testing_support::BitsOfDouble;
+using testing_support::DoubleFromBits;
 using testing_support::Fields;
 
 std::string Hex(ExtendedBits bits) {
@@ -106,9 +107,9 @@ TEST(Extended, ResultsAtTheEdgesOfTheFormat) {
       // conversions in, exact; a signalling NaN double comes in quiet
       {"from int64 -2^63", [] { return Extended(INT64_MIN); }, {0xC03E, 0x8000000000000000}},
       {"from uint64 2^64 - 1", [] { return Extended(~std::uint64_t{0}); }, {0x403E, 0xFFFFFFFFFFFFFFFF}},
-      {"from the smallest denormal double", [] { return ToExtended(std::bit_cast<double>(std::uint64_t{1})); },
+      {"from the smallest denormal double", [] { return ToExtended(DoubleFromBits(std::uint64_t{1})); },
        {0x3BCD, 0x8000000000000000}},
-      {"from a signalling NaN double", [] { return ToExtended(std::bit_cast<double>(std::uint64_t{0x7FF0000000000123})); },
+      {"from a signalling NaN double", [] { return ToExtended(DoubleFromBits(std::uint64_t{0x7FF0000000000123})); },
        {0x7FFF, 0xC000000000091800}},
   };
   for (const OperationCase& c : cases) {
@@ -134,7 +135,7 @@ TEST(Extended, ConversionToDouble) {
       {"an unsupported encoding is invalid", Fields(0x3FFF, 0x4000000000000000), 0xFFF8000000000000},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(ToDouble(Runtime(c.value))), c.expected) << c.what;
+    EXPECT_EQ(BitsOfDouble(ToDouble(Runtime(c.value))), c.expected) << c.what;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -20,6 +21,18 @@ namespace testing_support {
 // An extended constant by its fields (sign and exponent, significand), the same on every CPU.
 constexpr Extended Fields(std::uint16_t signAndExponent, std::uint64_t significand) {
   return FromBits({signAndExponent, significand});
+}
+
+// A double's bits and back, by copying: one C++ library the tests build with has no std::bit_cast.
+inline double DoubleFromBits(std::uint64_t bits) {
+  double value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+inline std::uint64_t BitsOfDouble(double value) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
 }
 
 inline const Extended kInfinity = Fields(0x7FFF, 0x8000000000000000);

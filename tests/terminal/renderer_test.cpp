@@ -4,13 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/emulated/code_page.h"
 #include "platform/emulated/screen_buffer.h"
 #include "platform/terminal/frame.h"
-#include "platform/terminal/glyphs.h"
 #include "platform/terminal/renderer.h"
 
 namespace mirvane::platform::terminal {
 namespace {
+
+using emulated::AppendGlyph;
+using emulated::CodePageByteOf;
+using emulated::GlyphOf;
 
 // A small terminal: enough of ECMA-48 to replay what the renderer sends (cursor moves, CR, BS,
 // SGR colours, erase display, cursor visibility and shape, UTF-8 text with the deferred wrap at

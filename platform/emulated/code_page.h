@@ -1,5 +1,5 @@
-// The console's code page (437, the IBM PC set) as a terminal shows it: the glyph of each byte, the
-// byte of a typed character, and text written so that no control code reaches the terminal.
+// The console's code page (437, the IBM PC set) as text: the glyph of each byte, the byte of a
+// typed character, and text written so that no control code reaches a terminal or a file.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace mirvane::platform::terminal {
+namespace mirvane::platform::emulated {
 
 // The character the console shows for a byte: the full IBM PC set, with the glyphs of 1 to 31 and
 // 127 (0 shows as a blank).
@@ -23,4 +23,4 @@ void AppendGlyph(std::string& out, std::uint8_t byte, bool utf8);
 // terminal.
 std::string GlyphText(std::string_view bytes, bool utf8);
 
-}  // namespace mirvane::platform::terminal
+}  // namespace mirvane::platform::emulated

@@ -1,8 +1,8 @@
-#include "platform/terminal/glyphs.h"
+#include "platform/emulated/code_page.h"
 
 #include <array>
 
-namespace mirvane::platform::terminal {
+namespace mirvane::platform::emulated {
 namespace {
 
 // Code page 437 as the IBM PC shows it: glyphs for the control codes, then ASCII, then 128-255.
@@ -88,4 +88,4 @@ std::string GlyphText(std::string_view bytes, bool utf8) {
   return text;
 }
 
-}  // namespace mirvane::platform::terminal
+}  // namespace mirvane::platform::emulated
