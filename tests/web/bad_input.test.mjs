@@ -85,7 +85,10 @@ test('a resize to a tiny window and back: the grid whole, no sideways scroll, ty
   await mirvane.answer('M', questions[1]);
   await page.keyboard.type('1');
   let column = 55;
-  for (const size of [{ width: 120, height: 90 }, { width: 40, height: 30 }, { width: 1280, height: 720 }]) {
+  // A phone on its side with the keyboard up, a sliver of a split screen, a thumbnail, and back.
+  const sizes = [{ width: 568, height: 120 }, { width: 240, height: 320 }, { width: 120, height: 90 },
+    { width: 1280, height: 720 }];
+  for (const size of sizes) {
     await page.setViewportSize(size);
     await page.keyboard.type('2');
     column += 1;
@@ -100,10 +103,10 @@ test('a resize to a tiny window and back: the grid whole, no sideways scroll, ty
     assert.ok(layout.gridWidth > 0 && layout.gridWidth <= size.width + 0.5, `grid ${layout.gridWidth} px wide`);
     assert.equal(layout.lines, 32);
   }
+  await mirvane.answer('', questions[2]);
+  for (let i = 3; i < questions.length; i += 1) await mirvane.answer('', questions[i]);
   await page.keyboard.press('Enter');
-  for (let i = 2; i < questions.length; i += 1) await mirvane.answer('', questions[i]);
-  await page.keyboard.press('Enter');
-  assertSameScreen(await mirvane.waitForFinalWait(), screenAfterKeys('M\r1222\r\r\r\r\r\r\r\r'));
+  assertSameScreen(await mirvane.waitForFinalWait(), screenAfterKeys('M\r12222\r\r\r\r\r\r\r\r'));
 });
 
 test('another tab in front, the page frozen and back: the dialogue where it was', async (t) => {
@@ -128,8 +131,8 @@ test('another tab in front, the page frozen and back: the dialogue where it was'
   await page.keyboard.type('5');
   await mirvane.waitForCursor(10, 56);
   assertSameScreen(await mirvane.screen(), screenAfterKeys('M\r45'));
-  await page.keyboard.press('Enter');
-  for (let i = 2; i < questions.length; i += 1) await mirvane.answer('', questions[i]);
+  await mirvane.answer('', questions[2]);
+  for (let i = 3; i < questions.length; i += 1) await mirvane.answer('', questions[i]);
   await page.keyboard.press('Enter');
   const final = await mirvane.waitForFinalWait();
   assert.equal(final.rows[30].trimEnd(), `   ${closingLine}`);

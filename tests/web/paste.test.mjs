@@ -20,30 +20,43 @@ test('Ctrl+V pastes: every character in order, the line end an Enter', async (t)
   await mirvane.answer('M', questions[1]);
   const text = countingText(3000);
   await mirvane.pasteWithKeys(`${text}\n`);
-  const s = await mirvane.waitForQuestion(questions[2]);
-  assertSameScreen(s, screenAfterKeys(`M\r${text}\r`));
+  // The answer took the screen's last rows and the next question came below it.
+  const expected = screenAfterKeys(`M\r${text}\r`);
+  assertSameScreen(await mirvane.waitForScreen(expected), expected);
 });
 
 test('a click during a 100 KB paste takes effect before the paste ends', async (t) => {
   const mirvane = await Mirvane.open(t, clipboard);
+  const page = mirvane.page;
   await mirvane.started();
   await mirvane.answer('M', questions[1]);
   const text = countingText(100 * 1024);
-  await mirvane.evaluate(() => navigator.clipboard.writeText(''));
-  await mirvane.pasteWithKeys(`${text}\n`);
-  await mirvane.page.click('#copy-link');
+  const button = await page.locator('#copy-link').boundingBox();
+  const [x, y] = [button.x + button.width / 2, button.y + button.height / 2];
+  await page.evaluate((pasted) => navigator.clipboard.writeText(pasted), `${text}\n`);
+  await page.focus('#keyboard');
+  // Ctrl+V and the click are sent together, as a user's would come: the click reaches the page
+  // while the paste is being typed.
+  const cdp = await mirvane.context.newCDPSession(page);
+  const key = { modifiers: 2, key: 'v', code: 'KeyV', windowsVirtualKeyCode: 86 };
+  const mouse = { x, y, button: 'left', clickCount: 1 };
+  await Promise.all([
+    cdp.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', ...key }),
+    cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...key }),
+    cdp.send('Input.dispatchMouseEvent', { type: 'mousePressed', ...mouse }),
+    cdp.send('Input.dispatchMouseEvent', { type: 'mouseReleased', ...mouse }),
+  ]);
   // The click's effect (the link in the clipboard) is there while the paste is still being typed:
   // the question after the pasted answer has not come yet.
-  const seen = await mirvane.page.waitForFunction(async () => {
-    const link = await navigator.clipboard.readText();
+  const seen = await page.waitForFunction((pasted) => navigator.clipboard.readText().then((copied) => {
     const done = document.getElementById('grid').textContent.includes('right speaker?');
-    return link !== '' && { link, done };
-  }).then((handle) => handle.jsonValue());
+    return copied !== `${pasted}\n` && { copied, done };
+  }), text, { polling: 1 }).then((handle) => handle.jsonValue());
+  assert.ok(seen.copied.startsWith(mirvane.url), seen.copied);
   assert.equal(seen.done, false, 'the paste had ended before the click took effect');
-  assert.ok(seen.link.startsWith(mirvane.url), seen.link);
 
   // The paste goes on to its end, whole.
-  const s = await mirvane.waitForQuestion(questions[2], 300000);
-  assertSameScreen(s, screenAfterKeys(`M\r${text}\r`));
+  const expected = screenAfterKeys(`M\r${text}\r`);
+  assertSameScreen(await mirvane.waitForScreen(expected, 300000), expected);
   assert.deepEqual(mirvane.errors, []);
 });

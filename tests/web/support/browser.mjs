@@ -222,6 +222,13 @@ export class Mirvane {
     return this.until((s) => s.rows.some((r) => r.includes(text)) && s, `[${text}] on the grid`, timeout);
   }
 
+  // Waits for the rows and the cursor of a screen of the in-memory host.
+  waitForScreen(expected, timeout) {
+    return this.until((s) => s.rows.join('\n') === expected.rows.join('\n') && s.cursor?.row === expected.cursor.row &&
+      s.cursor?.column === expected.cursor.column && s.cursor?.visible === expected.cursor.visible && s,
+    `the screen of the in-memory host (cursor at ${expected.cursor.row}, ${expected.cursor.column})`, timeout);
+  }
+
   waitForState(state, timeout) {
     return this.until((s) => s.state === state && s, `page state ${state}`, timeout);
   }
