@@ -18,8 +18,8 @@ page=$(realpath "$page")
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error >&2)
 
 echo "== mirvane.html"
-printf '%-58s %s\n' "size, raw" "$(stat -c %s "$page") bytes"
-printf '%-58s %s\n' "size, gzipped (gzip -9)" "$(gzip -9 -c "$page" | wc -c) bytes"
+printf '%-62s %s\n' "size, raw" "$(stat -c %s "$page") bytes"
+printf '%-62s %s\n' "size, gzipped (gzip -9)" "$(gzip -9 -c "$page" | wc -c) bytes"
 
 echo "== the page in headless Chromium"
 MIRVANE_PAGE=$page node bench/web/page_bench.mjs
@@ -43,7 +43,7 @@ else
   : >"$out/wasm.csv"
 fi
 printf '%-40s %10s %10s %10s %12s\n' operation x87 software wasm wasm/software
-awk -F, '
+awk -F'\t' '
   FILENAME ~ /x87/ { x87[$1] = $2; order[++n] = $1; next }
   FILENAME ~ /software/ { software[$1] = $2; next }
   { wasm[$1] = $2 }

@@ -1,7 +1,7 @@
 // The numeric operations timed by themselves, for builds where Google Benchmark is not at hand
 // (WebAssembly under Node) and natively, so that the figures of both come from the same loop.
 // Each case runs in batches long enough for the clock; the median of the repetitions is printed
-// as nanoseconds per operation: "case,nanoseconds".
+// as nanoseconds per operation: the case, a tab, the nanoseconds.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -65,6 +65,6 @@ int main() {
       {"SquareRoot(13)", [&] { Keep(SquareRoot(sum)); }},
   };
   std::printf("# extended type: %s\n", kHardwareExtended ? "x87 long double" : "software");
-  for (const Case& c : cases) std::printf("%s,%.1f\n", c.name, Time(c.operation));
+  for (const Case& c : cases) std::printf("%s\t%.1f\n", c.name, Time(c.operation));
   return sink == 42 ? 1 : 0;  // never: it only keeps the sink alive
 }

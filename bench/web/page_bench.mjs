@@ -13,7 +13,7 @@ const median = (values) => {
   return sorted[Math.floor(sorted.length / 2)];
 };
 const ms = (value) => `${value.toFixed(1)} ms`;
-const print = (name, value) => console.log(`${name.padEnd(58)} ${value}`);
+const print = (name, value) => console.log(`${name.padEnd(62)} ${value}`);
 
 // Marks, from the page's own clock: when the start screen is in the grid, when keys come and when
 // their echo reaches the grid and the next frame, every task-sized gap in a message loop.
@@ -139,8 +139,9 @@ async function keyToCell(context, server) {
   await tab.close();
 }
 
-async function idle(context, url, name, atPrompt) {
+async function idle(context, url, name, atPrompt, reducedMotion = 'no-preference') {
   const tab = await context.newPage();
+  await tab.emulateMedia({ reducedMotion });
   await tab.goto(url);
   if (atPrompt) {
     await until(() => tab.evaluate(() => document.getElementById('grid')?.textContent.includes('Distances in feet')), 'the prompt');
@@ -165,6 +166,8 @@ try {
   await pasteTasks(context, server);
   await keyToCell(context, server);
   await idle(context, server.pageUrl, 'the page at the first question', true);
+  // The same without the cursor's blink, which is the page's only work while it waits.
+  await idle(context, server.pageUrl, 'the same, reduced motion (no blink)', true, 'reduce');
   await idle(context, server.blankUrl, 'a blank page', false);
 } finally {
   for (const cleanup of cleanups.reverse()) await cleanup();
