@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, the Debian packages a task needs and the machine lacks.
-# Usage: scripts/deps.sh run|test
+# Usage: scripts/deps.sh run|test|web
 set -euo pipefail
 
 packages=(cmake ninja-build g++)
@@ -12,6 +12,9 @@ if [[ "${1:-run}" == test ]]; then
   # The arm64 package's dependencies are worked out from Debian's own arm64 libraries, installed
   # beside the machine's.
   packages+=(libc6:arm64 libgcc-s1:arm64 libstdc++6:arm64)
+fi
+if [[ "${1:-run}" == web ]]; then
+  packages+=(emscripten)
 fi
 
 missing=()

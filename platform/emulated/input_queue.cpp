@@ -12,7 +12,7 @@ DWORD InputQueue::Peek(INPUT_RECORD* buffer, DWORD length) const {
 
 DWORD InputQueue::Read(INPUT_RECORD* buffer, DWORD length) {
   const DWORD count = Peek(buffer, length);
-  records_.erase(records_.begin(), records_.begin() + count);
+  records_.erase(records_.begin(), records_.begin() + static_cast<std::ptrdiff_t>(count));
   return count;
 }
 
