@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/dialogue.h"
-#include "platform/terminal/glyphs.h"
+#include "platform/emulated/code_page.h"
 #include "runtime/runtime.h"
 #include "tests/support/memory_host.h"
 
@@ -39,7 +39,7 @@ std::string ScreenJson(const MemoryHost& host, bool ended) {
   std::string attributes;
   for (int row = 1; row <= buffer.Rows(); ++row) {
     const char* separator = row > 1 ? ",\n  " : "\n  ";
-    rows += separator + JsonString(mirvane::platform::terminal::GlyphText(host.screen.Row(row), true));
+    rows += separator + JsonString(mirvane::platform::emulated::GlyphText(host.screen.Row(row), true));
     attributes += separator;
     attributes += '[';
     const auto cells = host.screen.RowAttributes(row);
