@@ -1,21 +1,27 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, the Debian packages a task needs and the machine lacks.
-# Usage: scripts/deps.sh run|test|web
+# Usage: scripts/deps.sh run|package|package-arm64|test|web
 set -euo pipefail
 
 packages=(cmake ninja-build g++)
-if [[ "${1:-run}" == test ]]; then
-  packages+=(clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev tmux
-             g++-mingw-w64-x86-64-posix wine64 xvfb xdotool valgrind
-             g++-aarch64-linux-gnu qemu-user
-             dpkg-dev file lintian man-db groff-base mandoc unzip)
-  # The arm64 package's dependencies are worked out from Debian's own arm64 libraries, installed
-  # beside the machine's.
-  packages+=(libc6:arm64 libgcc-s1:arm64 libstdc++6:arm64)
-fi
-if [[ "${1:-run}" == web ]]; then
-  packages+=(emscripten)
-fi
+# The package's dependencies are worked out from Debian's own libraries of its architecture: for
+# arm64 they are installed beside the machine's.
+arm64_package=(g++-aarch64-linux-gnu libc6:arm64 libgcc-s1:arm64 libstdc++6:arm64)
+case ${1:-run} in
+  run) ;;
+  package) packages+=(dpkg-dev file) ;;
+  package-arm64) packages+=(dpkg-dev file "${arm64_package[@]}") ;;
+  test)
+    packages+=(clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev tmux
+               g++-mingw-w64-x86-64-posix wine64 xvfb xdotool valgrind
+               qemu-user dpkg-dev file lintian man-db groff-base mandoc unzip
+               "${arm64_package[@]}")
+    ;;
+  *)
+    echo "usage: $0 run|package|package-arm64|test|web" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

@@ -5,23 +5,22 @@
 namespace mirvane::platform::web {
 
 std::vector<int> DrawnScreen::TakeChangedRows(const emulated::ScreenBuffer& buffer) {
-  const int columns = buffer.Columns();
-  std::vector<int> changed;
-  if (columns != columns_ || buffer.Rows() != rows_) {
-    columns_ = columns;
+  const bool resized = buffer.Columns() != columns_ || buffer.Rows() != rows_;
+  if (resized) {
+    columns_ = buffer.Columns();
     rows_ = buffer.Rows();
     cells_.assign(static_cast<std::size_t>(columns_ * rows_), emulated::Cell{});
-    for (int row = 0; row < rows_; ++row) changed.push_back(row);
   }
+  std::vector<int> changed;
   for (int row = 0; row < rows_; ++row) {
-    bool rowChanged = !changed.empty() && changed.back() == row;
-    for (int column = 0; column < columns; ++column) {
-      emulated::Cell& drawn = cells_[static_cast<std::size_t>(row * columns + column)];
+    bool rowChanged = resized;
+    for (int column = 0; column < columns_; ++column) {
+      emulated::Cell& drawn = cells_[static_cast<std::size_t>(row * columns_ + column)];
       if (drawn == buffer.At(column, row)) continue;
       drawn = buffer.At(column, row);
       rowChanged = true;
     }
-    if (rowChanged && (changed.empty() || changed.back() != row)) changed.push_back(row);
+    if (rowChanged) changed.push_back(row);
   }
   return changed;
 }

@@ -5,6 +5,7 @@
 # byte: long, huge, tiny, negative and infinite distances.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+source scripts/lib/ctest.sh
 
 # The cross compiler and qemu-user come from scripts/deps.sh test.
 sysroot=/usr/aarch64-linux-gnu
@@ -13,14 +14,15 @@ host=build/release
 jobs=$(nproc)
 
 cmake -S . -B "$arm" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-aarch64-linux.cmake \
-  -DCMAKE_BUILD_TYPE=Release >/dev/null
+  -DCMAKE_BUILD_TYPE=Release -DMIRVANE_WARNINGS_AS_ERRORS=ON >/dev/null
 timeout 1800 cmake --build "$arm" -j "$jobs"
 # The terminal scenarios (tests/terminal/*.sh) drive the x86-64 program in tmux and stay there.
 # Death tests fork, and a forked child never runs under Debian 12's qemu-aarch64 (7.2): they too
 # stay on x86-64.
-ctest --test-dir "$arm" --output-on-failure -j "$jobs" --timeout 600 -E '^terminal_|DeathTest'
+run_ctest "$arm" aarch64 -E '^terminal_|DeathTest'
 
-cmake -S . -B "$host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMIRVANE_BUILD_TESTS=OFF >/dev/null
+cmake -S . -B "$host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMIRVANE_BUILD_TESTS=OFF \
+  -DMIRVANE_WARNINGS_AS_ERRORS=ON >/dev/null
 timeout 600 cmake --build "$host" --target mirvane -j "$jobs"
 
 # Each script: the unit, then the eight answers of the form (left, right, front height, centre,

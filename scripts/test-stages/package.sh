@@ -38,39 +38,28 @@ quietly() {
 
 apt_get() { quietly env DEBIAN_FRONTEND=noninteractive timeout 300 "${sudo[@]}" apt-get "$@"; }
 
-# Debian's own compiler and linker flags for the architecture (hardening among them), as a
-# Debian build uses them.
-configure_for_debian() {  # build-dir architecture extra-cmake-arguments...
-  local build=$1 architecture=$2
-  shift 2
-  local buildflags=(env DEB_HOST_ARCH="$architecture" DEB_BUILD_MAINT_OPTIONS=hardening=+all
-                    dpkg-buildflags --get)
-  quietly timeout 120 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DMIRVANE_BUILD_TESTS=OFF \
-    "-DCMAKE_CXX_FLAGS=$("${buildflags[@]}" CXXFLAGS) $("${buildflags[@]}" CPPFLAGS)" \
-    "-DCMAKE_EXE_LINKER_FLAGS=$("${buildflags[@]}" LDFLAGS)" "$@"
-}
-
-# Builds the package in build-dir and prints its path: mirvane_<version>_<architecture>.deb.
-make_deb() {  # build-dir
-  rm -f "$1"/mirvane_*.deb
-  quietly timeout 600 cmake --build "$1" -j 2
-  (cd "$1" && quietly timeout 300 cpack -G DEB)
-  local debs=("$1"/mirvane_*.deb)
-  [[ ${#debs[@]} == 1 && -e ${debs[0]} ]] || fail "cpack made no package in $1"
+# Builds the package as README.md tells a user to, with scripts/make-deb.sh, warnings as errors,
+# and prints its path after checking its name: mirvane_<version>_<architecture>.deb.
+make_deb() {  # [--arch architecture]
+  local log deb
+  log=$(mktemp -p "$work")
+  deb=$(CMAKE_BUILD_PARALLEL_LEVEL=$(nproc) timeout 900 scripts/make-deb.sh "$@" \
+          -DMIRVANE_WARNINGS_AS_ERRORS=ON 2>"$log") ||
+    { cat "$log" >&2; fail "scripts/make-deb.sh $* failed"; }
+  [[ -e $deb ]] || fail "scripts/make-deb.sh $* names $deb, which is not there"
   local name version architecture
-  name=$(basename "${debs[0]}")
-  version=$(dpkg-deb -f "${debs[0]}" Version)
-  architecture=$(dpkg-deb -f "${debs[0]}" Architecture)
+  name=$(basename "$deb")
+  version=$(dpkg-deb -f "$deb" Version)
+  architecture=$(dpkg-deb -f "$deb" Architecture)
   [[ $name == "mirvane_${version}_${architecture}.deb" ]] ||
     fail "$name is not named mirvane_${version}_${architecture}.deb"
-  echo "${debs[0]}"
+  echo "$deb"
 }
 
 # The files of a package, without its directories, as paths below /.
 deb_files() { dpkg-deb -c "$1" | awk '$1 !~ /^d/ { sub(/^\./, "", $6); print $6 }' | sort; }
 
-expected_files=$(printf '%s\n' /usr/bin/mirvane /usr/share/doc/mirvane/README.md \
+expected_files=$(printf '%s\n' /usr/bin/mirvane /usr/share/doc/mirvane/README \
   /usr/share/doc/mirvane/changelog.gz /usr/share/doc/mirvane/copyright \
   /usr/share/man/man1/mirvane.1.gz | sort)
 
@@ -83,15 +72,22 @@ check_deb() {  # deb
   [[ $files == "$expected_files" ]] || fail "$name holds other files than expected:"$'\n'"$files"
   [[ $(dpkg-deb -f "$1" Depends) == *libc6* ]] || fail "$name does not depend on libc6"
   echo "-- lintian $name"
-  timeout 300 lintian --fail-on error --display-info --pedantic "$1" ||
+  local report
+  report=$(timeout 300 lintian --fail-on error --display-info --pedantic "$1") || {
+    echo "$report"
     fail "lintian finds errors in $name"
+  }
+  [[ -z $report ]] || echo "$report"
+  # Debian's hardening comes from the flags scripts/make-deb.sh takes from dpkg-buildflags.
+  [[ $report != *hardening-* ]] || fail "$name lacks some of Debian's hardening"
 }
 
 is_installed() { [[ $(dpkg-query -W -f='${db:Status-Status}' mirvane 2>/dev/null) == installed ]]; }
 
+deb=$(make_deb)
+build=$(dirname "$deb")
+
 echo "-- manual page"
-build=build/package
-configure_for_debian "$build" "$(dpkg --print-architecture)"
 page=$build/packaging/mirvane.1
 # What a checker says about the page, and its status when that is not 0; nothing when all is well.
 lint() {
@@ -104,7 +100,6 @@ diagnostics=$(lint groff -man -ww -z "$page" 2>&1
               lint env MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
 [[ -z $diagnostics ]] || fail "the manual page has faults:"$'\n'"$diagnostics"
 
-deb=$(make_deb "$build")
 check_deb "$deb"
 version=$(dpkg-deb -f "$deb" Version)
 [[ $(dpkg-deb -f "$deb" Architecture) == "$(dpkg --print-architecture)" ]] ||
@@ -168,7 +163,7 @@ echo "-- Windows archive"
 windows=build/windows
 quietly timeout 120 cmake -S . -B "$windows" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake -DCMAKE_BUILD_TYPE=Release \
-  -DMIRVANE_BUILD_TESTS=OFF
+  -DMIRVANE_BUILD_TESTS=OFF -DMIRVANE_WARNINGS_AS_ERRORS=ON
 quietly timeout 600 cmake --build "$windows" --target mirvane mirvane_documents -j 2
 rm -f "$windows"/mirvane-*.zip
 (cd "$windows" && quietly timeout 300 cpack -G ZIP)
@@ -177,7 +172,13 @@ zip=$windows/mirvane-$version-win64.zip
 unzip -l "$zip"
 [[ $(unzip -Z1 "$zip" | sort | tr '\n' ' ') == "LICENSE.txt README.txt mirvane.exe " ]] ||
   fail "$zip holds other files than mirvane.exe, README.txt and LICENSE.txt"
-for pair in README.txt:README.md LICENSE.txt:LICENSE; do
+# The user's README, with the same text as the Debian package's, and nothing about building.
+unzip -p "$zip" README.txt >"$work/README.txt"
+for word in cmake apt-get scripts/ ninja; do
+  if grep -qiF -- "$word" "$work/README.txt"; then fail "README.txt speaks of building: $word"; fi
+done
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/mirvane/README >"$work/deb-readme"
+for pair in README.txt:$work/deb-readme LICENSE.txt:LICENSE; do
   text=${pair%%:*} source=${pair##*:}
   unzip -p "$zip" "$text" >"$work/text"
   lines=$(tr -cd '\n' <"$work/text" | wc -c)
@@ -193,9 +194,7 @@ echo "-- arm64 package"
 if [[ ! -e cmake/toolchain-aarch64-linux.cmake ]]; then
   echo "no cmake/toolchain-aarch64-linux.cmake: the arm64 package is not built here"
 else
-  arm64=build/package-arm64
-  configure_for_debian "$arm64" arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-aarch64-linux.cmake
-  arm64_deb=$(make_deb "$arm64")
+  arm64_deb=$(make_deb --arch arm64)
   [[ $(dpkg-deb -f "$arm64_deb" Architecture) == arm64 ]] || fail "$arm64_deb is not for arm64"
   # The dependencies are Debian's arm64 packages, not the cross-compiling environment's
   # (libc6-arm64-cross) nor names qualified with an architecture (libc6:arm64).

@@ -3,8 +3,10 @@
 # (MIRVANE_SOFT_EXTENDED), as on a CPU without the x87.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+source scripts/lib/ctest.sh
 
 build=build/soft-extended
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRVANE_SOFT_EXTENDED=ON >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRVANE_SOFT_EXTENDED=ON \
+  -DMIRVANE_WARNINGS_AS_ERRORS=ON >/dev/null
 timeout 1800 cmake --build "$build" -j "$(nproc)"
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600
+run_ctest "$build" soft-extended
