@@ -45,4 +45,4 @@ if (($# == 0)); then
   set -- tests/web/*.test.mjs
 fi
 # Each file starts its own browsers; two at a time suit a machine shared with other work.
-exec node --test --test-reporter=spec --test-concurrency="${MIRVANE_WEB_JOBS:-2}" --test-timeout=900000 "$@"
+exec node --test --test-reporter=tap --test-concurrency="${MIRVANE_WEB_JOBS:-2}" --test-timeout=900000 "$@"
