@@ -18,6 +18,13 @@ run_ctest "$build" web -E '^terminal_|DeathTest' || status=1
 page=$(scripts/web.sh | tail -n 1)
 echo "mirvane.html: $(stat -c %s "$page") bytes, $(gzip -9 -c "$page" | wc -c) gzipped"
 if [[ -e tests/web/run.sh ]]; then
-  bash tests/web/run.sh || status=1
+  log=$(mktemp)
+  bash tests/web/run.sh | tee "$log" || status=1
+  # node's test runner ends with "# pass N" and "# fail N".
+  passed=$(sed -n 's/^# pass \([0-9]*\)$/\1/p' "$log" | tail -n 1)
+  browser_failed=$(sed -n 's/^# fail \([0-9]*\)$/\1/p' "$log" | tail -n 1)
+  record_test_counts "web browser tests (node, outside ctest)" "${passed:-0}" "${browser_failed:-0}"
+  [[ -n $passed ]] || status=1
+  rm -f "$log"
 fi
 exit "$status"
