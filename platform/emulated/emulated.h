@@ -9,6 +9,7 @@
 //   emulated_screen.h   the console screen role over a screen buffer
 //   emulated_input.h    the console input role over an input queue
 //   emulated_process.h  the process services of a process over the emulated console
+//   emulated_window_library.h  the console-window library of a host without a window of its own
 //   ole_strings.h       OLE strings as the platform's allocator makes them
 //   thread_slots.h      thread-local storage for a process of one thread
 #pragma once
@@ -18,6 +19,7 @@
 #include "platform/emulated/emulated_input.h"
 #include "platform/emulated/emulated_process.h"
 #include "platform/emulated/emulated_screen.h"
+#include "platform/emulated/emulated_window_library.h"
 #include "platform/emulated/input_queue.h"
 #include "platform/emulated/ole_strings.h"
 #include "platform/emulated/screen_buffer.h"

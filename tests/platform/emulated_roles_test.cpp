@@ -1,5 +1,5 @@
 // The roles a host without a Windows console builds on: the screen left as text, and the screen,
-// input and process roles with their hooks.
+// input, process and window-library roles with their hooks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +10,8 @@
 #include "platform/emulated/emulated_input.h"
 #include "platform/emulated/emulated_process.h"
 #include "platform/emulated/emulated_screen.h"
+#include "platform/emulated/emulated_window_library.h"
+#include "platform/emulated/ole_strings.h"
 #include "platform/emulated/screen_text.h"
 
 namespace mirvane::platform::emulated {
@@ -276,6 +278,60 @@ TEST(EmulatedProcess, WithoutHooksNoHandleIsAConsoleAndTheEnvironmentIsEmpty) {
   ASSERT_NE(block, nullptr);
   EXPECT_EQ(block[0], '\0');
   process.FreeEnvironmentStringsA(block);
+}
+
+// The title comes back as an OLE string the caller frees: the one it replaced.
+std::string TitleReplaced(WindowLibrary& library, std::string_view title) {
+  const BSTR text = library.SysAllocStringByteLen(title.data(), static_cast<UINT>(title.size()));
+  const BSTR previous = library.ConsoleTitle(text);
+  std::string replaced(OleStringBytes(previous));
+  library.SysFreeString(previous);
+  library.SysFreeString(text);
+  return replaced;
+}
+
+TEST(EmulatedWindowLibrary, WithoutHooksTheTitleIsKeptAndNothingElseActs) {
+  EmulatedWindowLibrary library;
+  EXPECT_EQ(TitleReplaced(library, "Mirvane"), "");
+  EXPECT_EQ(TitleReplaced(library, "Other"), "Mirvane");
+  EXPECT_EQ(library.Console80x(32), 0);
+  const BSTR text = library.SysAllocStringByteLen("Bad", 3);
+  EXPECT_EQ(library.ConsoleMessageBox(text, 0, text, 0, 0), 1);  // returns: nobody to dismiss it
+  library.SysFreeString(text);
+}
+
+TEST(EmulatedWindowLibrary, TheHostShowsTitleIconSizeAndBox) {
+  std::vector<std::string> calls;
+  EmulatedWindowLibrary library{{
+      .replaceTitle =
+          [&calls](std::string_view title) {
+            calls.push_back("title " + std::string(title));
+            return std::string("Shell");
+          },
+      .showIcon = [&calls](std::int32_t icon) { calls.push_back("icon " + std::to_string(icon)); },
+      .resize =
+          [&calls](std::int32_t rows) {
+            calls.push_back("rows " + std::to_string(rows));
+            return 1;
+          },
+      .showMessageBox =
+          [&calls](std::string_view text, std::string_view caption) {
+            calls.push_back("box " + std::string(text) + "|" + std::string(caption));
+          },
+  }};
+  EXPECT_EQ(TitleReplaced(library, "Mirvane"), "Shell");
+  library.ConsoleIcon(32512);
+  EXPECT_EQ(library.Console80x(32), 1);
+  // Sizes no console can have never reach the host.
+  EXPECT_EQ(library.Console80x(0), 0);
+  EXPECT_EQ(library.Console80x(0x8000), 0);
+  const BSTR text = library.SysAllocStringByteLen("You must", 8);
+  const BSTR caption = library.SysAllocStringByteLen("  ERROR", 7);
+  EXPECT_EQ(library.ConsoleMessageBox(text, 0, caption, 0, 0), 1);
+  library.SysFreeString(caption);
+  library.SysFreeString(text);
+  EXPECT_EQ(calls, (std::vector<std::string>{"title Mirvane", "icon 32512", "rows 32",
+                                             "box You must|  ERROR"}));
 }
 
 }  // namespace
