@@ -50,6 +50,16 @@ function(mirvane_use_googletest)
   endforeach()
 endfunction()
 
+# mirvane_without_false_restrict(source ...): GCC 12 at -O3 inlines std::string's operator+ and
+# insert into these sources' messages and then reports a memcpy of 2^63 bytes that may overlap
+# (-Wrestrict): a false positive of the compiler (GCC bug 105651), not a fault of the code.
+function(mirvane_without_false_restrict)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    set_source_files_properties(${ARGN} DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+                                PROPERTIES COMPILE_OPTIONS -Wno-restrict)
+  endif()
+endfunction()
+
 # mirvane_test(name SOURCES... LIBS ...): one GoogleTest executable registered with CTest.
 function(mirvane_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})

@@ -12,14 +12,14 @@ bool recordingSize = false;
 std::size_t recordedSize = 0;
 }  // namespace
 
-void* operator new(std::size_t size) {
+// The replacements stay out of line: inlined where g++ 12 sees a text made and freed, it takes
+// malloc and free inside them for a mismatch with new and delete (-Wmismatched-new-delete).
+[[gnu::noinline]] void* operator new(std::size_t size) {
   if (recordingSize) recordedSize = size;
   if (failingSize != 0 && size == failingSize) throw std::bad_alloc();
   if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
   throw std::bad_alloc();
 }
-// Out of line: inlined where g++ 12 can see the memory come from operator new, it takes the free()
-// for a mismatch (-Wmismatched-new-delete), not knowing that this new is malloc.
 [[gnu::noinline]] void operator delete(void* memory) noexcept { std::free(memory); }
 [[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
