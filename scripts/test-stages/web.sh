@@ -19,7 +19,10 @@ page=$(scripts/web.sh | tail -n 1)
 echo "mirvane.html: $(stat -c %s "$page") bytes, $(gzip -9 -c "$page" | wc -c) gzipped"
 if [[ -e tests/web/run.sh ]]; then
   log=$(mktemp)
-  bash tests/web/run.sh | tee "$log" || status=1
+  # The native reference comes from the test command's first build when it is there.
+  native=()
+  [[ -e build/test/build.ninja ]] && native=(env MIRVANE_NATIVE_BUILD="$PWD/build/test")
+  "${native[@]}" bash tests/web/run.sh | tee "$log" || status=1
   # node's test runner ends with "# pass N" and "# fail N".
   passed=$(sed -n 's/^# pass \([0-9]*\)$/\1/p' "$log" | tail -n 1)
   browser_failed=$(sed -n 's/^# fail \([0-9]*\)$/\1/p' "$log" | tail -n 1)

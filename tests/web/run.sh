@@ -36,9 +36,14 @@ fi
 export MIRVANE_PAGE
 
 # The native program and the in-memory host's screens, which the page is held to.
-export MIRVANE_NATIVE_BUILD=$PWD/build/web-native
+# MIRVANE_NATIVE_BUILD=dir takes them from a native build with tests made already (the test
+# command's own); otherwise they are built here.
+if [[ -z ${MIRVANE_NATIVE_BUILD:-} ]]; then
+  MIRVANE_NATIVE_BUILD=$PWD/build/web-native
+  cmake -S . -B "$MIRVANE_NATIVE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+fi
+export MIRVANE_NATIVE_BUILD
 echo "Building the native reference in $MIRVANE_NATIVE_BUILD" >&2
-cmake -S . -B "$MIRVANE_NATIVE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$MIRVANE_NATIVE_BUILD" -j 2 --target mirvane web_screen_after_keys >&2
 
 if (($# == 0)); then
