@@ -221,18 +221,19 @@
   }
 
   // ---- Handing input to the module ----
-  function withText(text, use) {
-    const size = module.lengthBytesUTF8(text) + 1;
-    const pointer = module._malloc(size);
+  // Text in the instance's memory (the running one unless named) for the length of use.
+  function withText(text, use, instance = module) {
+    const size = instance.lengthBytesUTF8(text) + 1;
+    const pointer = instance._malloc(size);
     if (!pointer) {
       say('That was too much text to take at once.');
       return;
     }
     try {
-      module.stringToUTF8(text, pointer, size);
+      instance.stringToUTF8(text, pointer, size);
       use(pointer);
     } finally {
-      module._free(pointer);
+      instance._free(pointer);
     }
   }
 
@@ -388,22 +389,12 @@
     const fragment = location.hash.replace(/^#/, '');
     if (fragment === '') return;
     let taken = 0;
-    withTextOf(instance, fragment, (pointer) => {
+    withText(fragment, (pointer) => {
       taken = instance._mirvane_type_address_answers(pointer);
-    });
+    }, instance);
     if (!taken) {
       say('The address holds no list of answers (up to nine, comma-separated, such as ' +
           '#M,3,3,,2,,,,): it was ignored.');
-    }
-  }
-
-  function withTextOf(instance, text, use) {
-    const saved = module;
-    module = instance;
-    try {
-      withText(text, use);
-    } finally {
-      module = saved;
     }
   }
 
