@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "numeric/mask.h"
 #include "numeric/numeric.h"
 
 namespace {
@@ -54,12 +55,12 @@ int main() {
   const Extended delay = ParseNumber("8.7209302325581395");
   const Extended distance = ParseNumber("3.5");
   const Extended sum = ParseNumber("13");
-  const MaskLayout twoDecimals = ParseMaskSection("0.00");
+  const detail::MaskLayout twoDecimals = detail::ParseMaskSection("0.00");
   const std::vector<Case> cases = {
       {"ParseNumber(\"3.5\")", [] { Keep(ParseNumber("3.5")); }},
       {"ParseNumber(\"12345.678e-2\")", [] { Keep(ParseNumber("12345.678e-2")); }},
       {"FormatNumber(delay, \"0.00\")", [&] { Keep(FormatNumber(delay, "0.00")); }},
-      {"FormatNumber(delay, compiled \"0.00\")", [&] { Keep(FormatNumber(delay, twoDecimals)); }},
+      {"FormatNumber(delay, compiled \"0.00\")", [&] { Keep(detail::FormatNumber(delay, twoDecimals)); }},
       {"NumberToText(delay)", [&] { Keep(NumberToText(delay)); }},
       {"NumberToText(3.5)", [&] { Keep(NumberToText(distance)); }},
       {"SquareRoot(13)", [&] { Keep(SquareRoot(sum)); }},

@@ -64,7 +64,8 @@ async function startScreen(context, server) {
   print(`navigation to a blank page's load end (median of ${runs})`, ms(median(blank)));
 }
 
-async function pasteTasks(context, server) {
+// A new tab with metres answered, waiting at the first distance.
+async function atFirstDistance(context, server) {
   const tab = await newPage(context);
   await tab.goto(server.pageUrl);
   await until(() => tab.evaluate(() => window.benchMarks.drawnAt), 'the start screen');
@@ -72,6 +73,11 @@ async function pasteTasks(context, server) {
   await tab.keyboard.type('M');
   await tab.keyboard.press('Enter');
   await until(() => tab.evaluate(() => document.getElementById('grid').textContent.includes('left speaker?')), 'the first distance');
+  return tab;
+}
+
+async function pasteTasks(context, server) {
+  const tab = await atFirstDistance(context, server);
   let text = '';
   for (let n = 0; text.length < 100 * 1024; n += 1) text += `${n}.`;
   text = text.slice(0, 100 * 1024);
@@ -115,13 +121,7 @@ async function pasteTasks(context, server) {
 }
 
 async function keyToCell(context, server) {
-  const tab = await newPage(context);
-  await tab.goto(server.pageUrl);
-  await until(() => tab.evaluate(() => window.benchMarks.drawnAt), 'the start screen');
-  await tab.focus('#keyboard');
-  await tab.keyboard.type('M');
-  await tab.keyboard.press('Enter');
-  await until(() => tab.evaluate(() => document.getElementById('grid').textContent.includes('left speaker?')), 'the first distance');
+  const tab = await atFirstDistance(context, server);
   const keys = 25;  // fits the answer's row
   let typed = '';
   for (let i = 0; i < keys; i += 1) {

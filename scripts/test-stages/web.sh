@@ -2,7 +2,7 @@
 # Builds the program for a web page with Emscripten, and the unit tests the same way, run under
 # Node: the whole suite but the terminal scenarios (they drive the native program in tmux) and the
 # death tests (they fork, which a page's program cannot). Then the page itself, and the browser
-# tests of it when tests/web/run.sh is there.
+# tests of it when tests/web/run.sh is there, and its benchmark.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/lib/ctest.sh
@@ -30,4 +30,6 @@ if [[ -e tests/web/run.sh ]]; then
   [[ -n $passed ]] || status=1
   rm -f "$log"
 fi
+# The page's benchmark, once, so that a broken one fails here; no figure is judged.
+bench/web/measure.sh "$page" || status=1
 exit "$status"
