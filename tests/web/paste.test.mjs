@@ -2,7 +2,7 @@
 // long one is being typed.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { Mirvane, questions } from './support/browser.mjs';
+import { Mirvane, questions, until } from './support/browser.mjs';
 import { assertSameScreen, screenAfterKeys } from './support/native.mjs';
 
 const clipboard = { contextOptions: { permissions: ['clipboard-read', 'clipboard-write'] } };
@@ -31,27 +31,34 @@ test('a click during a 100 KB paste takes effect before the paste ends', async (
   await mirvane.started();
   await mirvane.answer('M', questions[1]);
   const text = countingText(100 * 1024);
-  const button = await page.locator('#copy-link').boundingBox();
-  const [x, y] = [button.x + button.width / 2, button.y + button.height / 2];
-  await page.evaluate((pasted) => navigator.clipboard.writeText(pasted), `${text}\n`);
-  await page.focus('#keyboard');
-  // Ctrl+V and the click are sent together, as a user's would come: the click reaches the page
-  // while the paste is being typed.
-  const cdp = await mirvane.context.newCDPSession(page);
-  const key = { modifiers: 2, key: 'v', code: 'KeyV', windowsVirtualKeyCode: 86 };
-  const mouse = { x, y, button: 'left', clickCount: 1 };
-  await Promise.all([
-    cdp.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', ...key }),
-    cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...key }),
-    cdp.send('Input.dispatchMouseEvent', { type: 'mousePressed', ...mouse }),
-    cdp.send('Input.dispatchMouseEvent', { type: 'mouseReleased', ...mouse }),
-  ]);
-  // The click's effect (the link in the clipboard) is there while the paste is still being typed:
-  // the question after the pasted answer has not come yet.
-  const seen = await page.waitForFunction((pasted) => navigator.clipboard.readText().then((copied) => {
-    const done = document.getElementById('grid').textContent.includes('right speaker?');
-    return copied !== `${pasted}\n` && { copied, done };
-  }), text, { polling: 1 }).then((handle) => handle.jsonValue());
+  // Once the paste shows on the grid, the page's next turn clicks Copy link and notes whether the
+  // paste had ended. A page that took the paste in one go gets no turn before its end. Noted in
+  // the click's own task: a look from outside, however quick, could come after the end on a fast
+  // machine. The turns are messages, which the browser runs in the order posted, between the
+  // program's own.
+  await page.evaluate(() => {
+    const grid = document.getElementById('grid');
+    let before = null;  // the grid as the paste came
+    const turns = new MessageChannel();
+    turns.port1.onmessage = () => {
+      if (grid.textContent === before) {
+        turns.port2.postMessage(0);
+        return;
+      }
+      window.pasteDoneAtClick = grid.textContent.includes('right speaker?');
+      document.getElementById('copy-link').click();
+    };
+    document.getElementById('keyboard').addEventListener('paste', () => {
+      before = grid.textContent;
+      turns.port2.postMessage(0);
+    }, { once: true });
+  });
+  await mirvane.pasteWithKeys(`${text}\n`);
+  // The click took effect (the link in the clipboard) while the paste was still being typed.
+  const seen = await until(() => page.evaluate(async (pasted) => {
+    const copied = await navigator.clipboard.readText();
+    return copied !== `${pasted}\n` && { copied, done: window.pasteDoneAtClick };
+  }, text), 'the link copied by the click');
   assert.ok(seen.copied.startsWith(mirvane.url), seen.copied);
   assert.equal(seen.done, false, 'the paste had ended before the click took effect');
 
